@@ -1,0 +1,71 @@
+#pragma once
+// Facts about the app and the device, and what the app may ask of the platform.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class Platform { LinuxDesktop, Android };
+
+class Application {
+ public:
+  static Platform platform();
+  // True when a host application is attached (on a phone: the channel's app).
+  static bool hostAttached();
+  static void SetHostAttached(bool attached);
+  // The player's data folder (created on first use); --data-dir replaces it.
+  static const std::string& persistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  // Where shared screenshots go (the player's pictures folder, or the data folder).
+  static std::string picturesPath();
+  static void SetPicturesPath(std::string path);
+
+  // Asks the loop to stop after this frame.
+  static void Quit();
+  static bool quitRequested();
+
+  // Hands the address to the desktop's opener as one argument (never through a shell).
+  // Returns false when it could not start.
+  static bool OpenURL(const std::string& url);
+  // Tests replace the opener; an empty function restores the real one.
+  static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+  static const std::vector<std::string>& openedUrls();
+
+  static const std::string& version();
+  static const std::string& productName();
+  static void Reset();
+};
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static void SetSize(int width, int height);
+  // Seconds before the screen sleeps; -1 never sleeps.
+  static int sleepTimeout();
+  static void SetSleepTimeout(int seconds);
+};
+
+// Device facts for error reports.
+class SystemInfo {
+ public:
+  static std::string deviceModel();
+  static std::string deviceName();
+  static std::string deviceType();
+  static std::string deviceUniqueIdentifier();
+  static std::string operatingSystem();
+  static std::string processorType();
+  static int processorCount();
+  static int systemMemorySize();  // MiB
+  static std::string graphicsDeviceName();
+  static std::string graphicsDeviceVendor();
+  static std::string graphicsDeviceVersion();
+  static int graphicsMemorySize();  // MiB
+  static int graphicsShaderLevel();
+  static int maxTextureSize();
+  static void SetGraphicsFacts(std::string name, std::string vendor, std::string version, int maxTexture);
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// A surface: tint colour, main texture and its tiling. Renderers hand out their own
+// instances on first change, so changing one object's look never changes another's.
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/Texture.h"
+
+namespace engine {
+
+enum class BlendMode { Opaque, Alpha };
+
+class Material {
+ public:
+  std::string name;
+  glm::vec4 color{1.0f};
+  std::shared_ptr<Texture2D> mainTexture;
+  glm::vec2 mainTextureScale{1.0f};
+  glm::vec2 mainTextureOffset{0.0f};
+  BlendMode blend = BlendMode::Opaque;
+  // Look of the lit surface.
+  float glossiness = 0.6f;
+  float rimStrength = 0.35f;
+  bool lit = true;
+
+  std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Ray tests against sphere, box and mesh colliders on layers, and 2D box colliders with a
+// point test.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Mesh.h"
+#include "engine/Renderers.h"
+
+namespace engine {
+
+class Collider : public Component {
+ public:
+  // Nearest hit of the ray with this collider (world space), within maxDistance.
+  struct Hit {
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+  };
+  virtual std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const = 0;
+};
+
+class SphereCollider : public Collider {
+ public:
+  glm::vec3 center{0.0f};
+  float radius = 0.5f;
+  std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const override;
+};
+
+class BoxCollider : public Collider {
+ public:
+  glm::vec3 center{0.0f};
+  glm::vec3 size{1.0f};
+  std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const override;
+};
+
+// Tests the triangles of its mesh (the object's shared mesh when none is set).
+class MeshCollider : public Collider {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
+  std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const override;
+};
+
+// A rectangle in the object's local x-y plane; rays hit it from either side.
+class BoxCollider2D : public Collider {
+ public:
+  glm::vec2 offset{0.0f};
+  glm::vec2 size{1.0f};
+  std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const override;
+  bool OverlapPoint(glm::vec2 worldPoint) const;
+};
+
+struct RaycastHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  GameObject* gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+};
+
+inline constexpr float kInfinity = 3.402823466e+38f;
+
+class Physics {
+ public:
+  // Nearest hit among enabled colliders on active objects whose layer is in the mask.
+  static std::optional<RaycastHit> Raycast(const Camera::Ray& ray, float maxDistance = kInfinity,
+                                           unsigned layerMask = kDefaultRaycastLayers);
+  // Every hit within maxDistance, in scene order (not sorted by distance).
+  static std::vector<RaycastHit> RaycastAll(const Camera::Ray& ray, float maxDistance = kInfinity,
+                                            unsigned layerMask = kDefaultRaycastLayers);
+};
+
+class Physics2D {
+ public:
+  // The first enabled 2D collider on an active object that contains the world point (x, y).
+  static Collider* OverlapPoint(glm::vec2 worldPoint, unsigned layerMask = kDefaultRaycastLayers);
+};
+
+}  // namespace engine

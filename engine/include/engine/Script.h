@@ -1,0 +1,69 @@
+#pragma once
+// Scripted input: a plain-text list of steps, one per line, run from the start of each
+// frame. Screen points are pixels from the top-left corner of the window (as in a
+// screenshot). '#' starts a comment.
+//
+//   press X Y            primary pointer down at (X, Y)
+//   move X Y             pointer moves to (X, Y)
+//   release              primary pointer up where it is
+//   drag X1 Y1 X2 Y2 S   press at the first point, move to the second over S seconds, release
+//   tap NAME             press and release on the named object (interface element or collider)
+//   key down NAME | key up NAME | key NAME (down, then up the next frame)
+//   wait S               wait S seconds of real frame time
+//   wait N frames        wait N frames
+//   load SCENE           load a scene by name
+//   screenshot FILE      write the current frame as PNG (needs a renderer)
+//   mark TEXT            log "mark TEXT"
+//   quit                 stop the run
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct ScriptStep {
+  enum class Kind { Press, Move, Release, Drag, Tap, KeyDown, KeyUp, KeyPress, WaitSeconds, WaitFrames, Load,
+                    Screenshot, Mark, Quit };
+  Kind kind = Kind::Mark;
+  int line = 0;
+  glm::vec2 a{0.0f};
+  glm::vec2 b{0.0f};
+  float seconds = 0.0f;
+  int frames = 0;
+  std::string text;
+};
+
+class InputScript {
+ public:
+  // Parses a script; on error returns none and sets `error` to "<origin>:<line>: <why>".
+  static std::optional<InputScript> Parse(std::string_view text, std::string_view origin, std::string* error);
+  static std::optional<InputScript> LoadFile(const std::string& path, std::string* error);
+
+  const std::vector<ScriptStep>& steps() const { return steps_; }
+  bool finished() const;
+  // Runs steps until one waits; called once at the start of each frame.
+  void Advance();
+
+ private:
+  std::vector<ScriptStep> steps_;
+  std::size_t next_ = 0;
+  float waitLeft_ = 0.0f;
+  int framesLeft_ = 0;
+  // A drag in progress.
+  bool dragging_ = false;
+  float dragElapsed_ = 0.0f;
+  glm::vec2 pointer_{0.0f};
+  int pendingKeyUp_ = -1;
+  int pendingTapRelease_ = 0;
+};
+
+// Runs a script on the runtime: registers a frame-start hook. When the script ends the app
+// quits if quitAtEnd.
+void RunScript(std::shared_ptr<InputScript> script, bool quitAtEnd);
+
+}  // namespace engine
