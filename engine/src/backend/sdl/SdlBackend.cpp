@@ -1,0 +1,312 @@
+// The window backend: an SDL2 window with an OpenGL ES 3.0 context, input from SDL events,
+// the GL renderer and SDL2_mixer sound.
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "backend/sdl/GlRenderer.h"
+#include "backend/sdl/SdlAudio.h"
+#include "engine/Application.h"
+#include "engine/Backend.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+Key KeyFromSdl(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;  // the phone's back key arrives as AC_BACK
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::None;
+  }
+}
+
+// SDL numbers mouse buttons 1 (left), 2 (middle), 3 (right); the game 0, 2, 1.
+int ButtonFromSdl(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(const WindowOptions& options) : options_(options) {}
+  ~SdlBackend() override { Shutdown(); }
+
+  bool Open() {
+    const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    // Hidden runs (screenshots, tests) need no display at all.
+    if (options_.hidden && !driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      Log::Error("Window: SDL could not start its video: " + std::string(SDL_GetError()));
+      return false;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Drawing goes to our own frame buffer; the window needs no depth of its own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+    const int w = options_.width > 0 ? options_.width : 540;
+    const int h = options_.height > 0 ? options_.height : 960;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+      Log::Error("Window: no window can be made: " + std::string(SDL_GetError()));
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      Log::Error("Window: no OpenGL ES 3.0 context can be made: " + std::string(SDL_GetError()));
+      return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    int major = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::string(version).find("OpenGL ES 3") == std::string::npos) {
+      Log::Error(std::string("Window: the context is not OpenGL ES 3 (") + (version ? version : "none") + ")");
+      return false;
+    }
+    vsync_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    SystemInfo::SetGraphicsFacts(renderer ? renderer : "", vendor ? vendor : "", version, maxTexture);
+
+    if (!renderer_.Init()) return false;
+    UpdateScreenSize();
+    audio_.Open();
+    Log::Message(std::string("Window: ") + SDL_GetCurrentVideoDriver() + ", " + version + " on " +
+                 (renderer ? renderer : "?") + ", " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
+                 (vsync_ ? ", vsync" : ", 60 fps cap"));
+    lastFrame_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  std::string name() const override { return "sdl"; }
+
+  bool PumpEvents() override {
+    bool keepRunning = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: keepRunning = false; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            UpdateScreenSize();
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+          QueuePointer(InputEvent::Type::PointerMove, e.motion.x, e.motion.y, 0);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          if (e.button.which == SDL_TOUCH_MOUSEID) break;
+          const int button = ButtonFromSdl(e.button.button);
+          if (button < 0) break;
+          QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
+                       e.button.x, e.button.y, button);
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: QueueFinger(e.tfinger, e.type); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (e.key.repeat) break;
+          const Key key = KeyFromSdl(e.key.keysym.sym);
+          if (key == Key::None) break;
+          InputEvent ev;
+          ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+          ev.key = key;
+          Input::Queue(ev);
+          break;
+        }
+        default: break;
+      }
+    }
+    return keepRunning;
+  }
+
+  void Render() override {
+    if (!context_) return;
+    renderer_.RenderFrame(drawableW_, drawableH_);
+  }
+
+  bool ReadPixels(Texture2D& out) override { return context_ && renderer_.ReadPixels(out); }
+
+  void Present() override {
+    if (!context_) return;
+    renderer_.BlitToDefault();
+    SDL_GL_SwapWindow(window_);
+  }
+
+  void PaceFrame() override {
+    // Without a working swap interval (off-screen, or a driver that ignores it) frames are
+    // held to 60 a second by sleeping, never by spinning.
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 target = freq / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 elapsed = now - lastFrame_;
+    if (elapsed < target) {
+      const Uint32 ms = static_cast<Uint32>((target - elapsed) * 1000 / freq);
+      if (ms > 0) SDL_Delay(ms);
+      now = SDL_GetPerformanceCounter();
+    }
+    lastFrame_ = now;
+  }
+
+  bool hasRenderer() const override { return context_ != nullptr; }
+
+  void PlaySource(AudioSource& source) override { audio_.Play(source); }
+  void StopSource(AudioSource& source) override { audio_.Stop(source); }
+  void PauseSource(AudioSource& source, bool paused) override { audio_.Pause(source, paused); }
+  void SetListenerVolume(float volume) override { audio_.SetListenerVolume(volume); }
+  void SetListenerPaused(bool paused) override { audio_.SetListenerPaused(paused); }
+  void UpdateAudio(float unscaledDt) override { audio_.Update(unscaledDt); }
+
+  void Shutdown() override {
+    audio_.Close();
+    if (context_) {
+      SDL_GL_MakeCurrent(window_, context_);
+      renderer_.Release();
+      SDL_GL_DeleteContext(context_);
+      context_ = nullptr;
+    }
+    if (TTF_WasInit()) TTF_Quit();
+    if (window_) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+    if (sdlStarted_) {
+      SDL_Quit();
+      sdlStarted_ = false;
+    }
+  }
+
+ private:
+  void UpdateScreenSize() {
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    if (drawableW_ <= 0 || drawableH_ <= 0) {
+      drawableW_ = windowW_;
+      drawableH_ = windowH_;
+    }
+    Screen::SetSize(drawableW_, drawableH_);
+  }
+
+  // Window coordinates (top-left origin, window units) to frame pixels with the origin at
+  // the bottom-left.
+  glm::vec2 ToScreen(float x, float y) const {
+    const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / windowW_ : 1.0f;
+    const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / windowH_ : 1.0f;
+    return {x * sx, static_cast<float>(drawableH_) - y * sy};
+  }
+
+  void QueuePointer(InputEvent::Type type, int x, int y, int button) {
+    InputEvent ev;
+    ev.type = type;
+    ev.position = ToScreen(static_cast<float>(x), static_cast<float>(y));
+    ev.button = button;
+    Input::Queue(ev);
+  }
+
+  void QueueFinger(const SDL_TouchFingerEvent& f, Uint32 type) {
+    // Fingers get small ids 0, 1, 2... in the order they touch; the first one is also the
+    // primary pointer.
+    int id;
+    auto it = fingerIds_.find(f.fingerId);
+    if (it != fingerIds_.end()) {
+      id = it->second;
+    } else {
+      if (type != SDL_FINGERDOWN) return;
+      id = 0;
+      auto taken = [this](int candidate) {
+        for (const auto& entry : fingerIds_)
+          if (entry.second == candidate) return true;
+        return false;
+      };
+      while (taken(id)) ++id;
+      fingerIds_[f.fingerId] = id;
+    }
+    const glm::vec2 p{f.x * drawableW_, (1.0f - f.y) * drawableH_};
+    InputEvent ev;
+    ev.position = p;
+    ev.fingerId = id;
+    if (id == 0) {
+      InputEvent pointer = ev;
+      pointer.button = 0;
+      pointer.type = type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                     : type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                            : InputEvent::Type::PointerMove;
+      Input::Queue(pointer);
+    }
+    // With the pointer reported as touch 0 the first finger is already a touch.
+    if (!(id == 0 && Input::mouseAsTouch())) {
+      ev.type = type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
+                : type == SDL_FINGERUP ? InputEvent::Type::TouchUp
+                                       : InputEvent::Type::TouchMove;
+      Input::Queue(ev);
+    }
+    if (type == SDL_FINGERUP) fingerIds_.erase(f.fingerId);
+  }
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool sdlStarted_ = false;
+  bool vsync_ = false;
+  int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+  Uint64 lastFrame_ = 0;
+  std::map<SDL_FingerID, int> fingerIds_;
+  GlRenderer renderer_;
+  SdlAudio audio_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const WindowOptions& options) {
+  auto backend = std::make_unique<SdlBackend>(options);
+  if (!backend->Open()) {
+    backend->Shutdown();
+    return nullptr;
+  }
+  return backend;
+}
+
+}  // namespace engine
