@@ -19,8 +19,7 @@ class Object {
 
   bool IsAlive() const { return token_->alive; }
   const std::shared_ptr<LifeToken>& Token() const { return token_; }
-
- protected:
+  // From now on handles read as none (the engine calls it when destroying).
   void MarkDead() { token_->alive = false; }
 
  private:

@@ -52,9 +52,12 @@ class Runtime {
   // Runs fn, catching every exception into an exception log entry naming `where`.
   static void Guard(const char* where, const std::function<void()>& fn);
 
+ public:
+  struct Impl;  // the loop's state (engine internals)
+  Impl& impl() { return *impl_; }
+
  private:
   Runtime();
-  struct Impl;
   std::unique_ptr<Impl> impl_;
   float fixedStep_ = 0.0f;
 };

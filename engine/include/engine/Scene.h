@@ -2,6 +2,7 @@
 // Scenes: a build list of named builders; loading replaces the current scene at the end of
 // the frame. Objects marked to survive scene loads live in a scene of their own.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ class SceneManager {
   // The scene that holds the objects that survive scene loads.
   static Scene& persistentScene();
   // Active scene first, then the persistent one.
-  static std::vector<Scene*> loadedScenes();
+  static std::array<Scene*, 2> loadedScenes();
 
   // Callbacks after a scene was built and woken.
   static int OnSceneLoaded(std::function<void(Scene&)> callback);

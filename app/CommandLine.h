@@ -1,0 +1,28 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  long long frames = 0;  // 0: until quit
+  float fixedDt = 0.0f;  // 0: real time
+  std::string dataDir;
+  std::string script;
+  std::string scene;
+  std::string settings;
+  std::string log;
+  std::string screenshot;
+  std::string host;
+  int width = 540;
+  int height = 960;
+};
+
+// Parses argv. On a bad command line prints the reason to standard error and returns the
+// exit code (2; 0 for --help) in `exitCode`.
+std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+}  // namespace app

@@ -1,0 +1,131 @@
+// Gloopery: the command line, the settings, window or headless, and the frame loop.
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "engine/Application.h"
+#include "engine/Backend.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Script.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "scenes/BuildList.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return true;  // the caller chose (offscreen renders without a display)
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+std::unique_ptr<engine::Backend> MakeBackend(const app::Options& o, bool& demo) {
+  demo = false;
+  if (o.headless) return engine::CreateNullBackend(o.width, o.height);
+  engine::WindowOptions window;
+  window.width = o.width;
+  window.height = o.height;
+  if (!HasDisplay()) {
+    if (o.screenshot.empty() && o.script.empty() && o.frames == 0) {
+      demo = true;
+      return engine::CreateNullBackend(o.width, o.height);
+    }
+    // No display, but pictures were asked for: draw off-screen with the real renderer.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window.hidden = true;
+  }
+  if (auto backend = engine::CreateSdlBackend(window)) return backend;
+  engine::Log::Warning("No window could be made; running headless");
+  return engine::CreateNullBackend(o.width, o.height);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  auto options = app::ParseCommandLine(argc, argv, exitCode);
+  if (!options) return exitCode;
+  app::Options o = *options;
+
+  engine::Log::MarkMainThread();
+  if (!o.log.empty() && !engine::Log::SetLogFile(o.log)) {
+    std::cerr << "gloopery: --log: cannot write " << o.log << "\n";
+    return 2;
+  }
+  engine::Settings::Load(o.settings.empty() ? engine::Settings::DefaultPath() : o.settings);
+  if (!o.settings.empty() && !std::filesystem::exists(o.settings))
+    engine::Log::Warning("Settings file " + o.settings + " does not exist; the game starts with the default settings");
+
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) {
+      std::cerr << "gloopery: --data-dir: cannot use " << o.dataDir << ": " << ec.message() << "\n";
+      return 2;
+    }
+    engine::Application::SetPersistentDataPath(o.dataDir);
+    // Scripted and test runs never write into the player's own pictures folder either.
+    engine::Application::SetPicturesPath(o.dataDir + "/Pictures");
+  }
+
+  std::shared_ptr<engine::InputScript> script;
+  if (!o.script.empty()) {
+    std::string error;
+    auto parsed = engine::InputScript::LoadFile(o.script, &error);
+    if (!parsed) {
+      std::cerr << "gloopery: --script: " << error << "\n";
+      return 2;
+    }
+    script = std::make_shared<engine::InputScript>(std::move(*parsed));
+  }
+
+  scenes::RegisterBuildList();
+  std::string startScene = o.scene.empty() ? engine::SceneManager::NameOf(0) : o.scene;
+  if (engine::SceneManager::BuildIndexOf(startScene) < 0) {
+    std::cerr << "gloopery: --scene: no scene named '" << startScene << "'. Scenes:";
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+      std::cerr << " \"" << engine::SceneManager::NameOf(i) << "\"";
+    std::cerr << "\n";
+    return 2;
+  }
+
+  engine::Runtime& runtime = engine::Runtime::Get();
+  bool demo = false;
+  runtime.SetBackend(MakeBackend(o, demo));
+  if (demo) {
+    std::cerr << "gloopery: no display found: running the headless demo (10 seconds of game time, nothing "
+                 "drawn). Start it on a desktop for the window.\n";
+    if (o.frames == 0) o.frames = 600;
+    if (o.fixedDt == 0.0f) o.fixedDt = 1.0f / 60.0f;
+  }
+  runtime.SetFixedStep(o.fixedDt);
+  engine::Log::Message("Gloopery " + engine::Application::version() + " on the " + runtime.backend().name() +
+                       " backend, data in " + engine::Application::persistentDataPath());
+
+  if (script) engine::RunScript(script, true);
+  if (!o.screenshot.empty()) {
+    // The last frame: the frame limit, the script's end, or a quit asked for this frame.
+    long long frames = o.frames;
+    std::string path = o.screenshot;
+    runtime.AddFrameStartHook([frames, path, &runtime] {
+      static bool taken = false;
+      if (taken) return;
+      if ((frames > 0 && engine::Time::frameCount() == frames) || engine::Application::quitRequested()) {
+        taken = true;
+        runtime.RequestScreenshot(path);
+      }
+    });
+  }
+
+  engine::SceneManager::LoadSceneNow(startScene);
+  runtime.Run(o.frames);
+  runtime.Shutdown();
+  engine::Log::Message("Gloopery stopped after " + std::to_string(engine::Time::frameCount()) + " frames");
+  return 0;
+}

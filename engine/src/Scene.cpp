@@ -1,0 +1,181 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "RuntimeInternal.h"
+
+namespace engine {
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::CreateObject(std::string objectName) {
+  auto object = std::make_unique<GameObject>(std::move(objectName), *this);
+  GameObject* raw = object.get();
+  roots_.push_back(std::move(object));
+  if (lifecycle::InBatch()) internal::NoteBatchObject(*raw);
+  return raw;
+}
+
+GameObject* Scene::FindRoot(std::string_view objectName) const {
+  for (const auto& root : roots_)
+    if (root->name == objectName && root->IsAlive()) return root.get();
+  return nullptr;
+}
+
+std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* root) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == root; });
+  if (it == roots_.end()) return nullptr;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+void Scene::AdoptRoot(std::unique_ptr<GameObject> root, int index) {
+  root->parent_ = nullptr;
+  root->SetScene(*this);
+  if (index < 0 || index >= static_cast<int>(roots_.size())) {
+    roots_.push_back(std::move(root));
+  } else {
+    roots_.insert(roots_.begin() + index, std::move(root));
+  }
+}
+
+void Scene::RemoveDestroyed() {
+  std::erase_if(roots_, [](const auto& r) { return !r->IsAlive(); });
+}
+
+void Scene::DestroyAll() {
+  // Hooks first for every tree, memory afterwards, so that OnDestroy may still look at
+  // other objects of the scene.
+  for (std::size_t i = 0; i < roots_.size(); ++i) internal::DestroyTreeNow(*roots_[i]);
+  roots_.clear();
+}
+
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
+  if (!prefab) {
+    Log::Error("Instantiate: the prefab is empty");
+    return nullptr;
+  }
+  Scene& scene = parent ? parent->scene() : SceneManager::GetActiveScene();
+  lifecycle::BeginBatch();
+  GameObject* root = nullptr;
+  Runtime::Guard("Instantiate", [&] { root = prefab(scene, parent); });
+  lifecycle::EndBatch();
+  return root;
+}
+
+namespace {
+
+struct SceneState {
+  std::vector<std::pair<std::string, SceneBuilder>> buildList;
+  std::unique_ptr<Scene> active = std::make_unique<Scene>("", -1);
+  std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  int pending = -1;
+  std::vector<std::pair<int, std::function<void(Scene&)>>> loadedCallbacks;
+  int nextCallbackId = 1;
+};
+
+SceneState& S() {
+  static SceneState* state = new SceneState();  // never destroyed, like the runtime
+  return *state;
+}
+
+void LoadIndexNow(int index) {
+  SceneState& s = S();
+  auto& [name, builder] = s.buildList[index];
+  s.active->DestroyAll();
+  s.active = std::make_unique<Scene>(name, index);
+  Scene& scene = *s.active;
+  lifecycle::BeginBatch();
+  if (builder) Runtime::Guard("LoadScene", [&] { builder(scene); });
+  lifecycle::EndBatch();
+  auto callbacks = s.loadedCallbacks;
+  for (auto& [id, fn] : callbacks) Runtime::Guard("sceneLoaded", [&] { fn(scene); });
+}
+
+}  // namespace
+
+int SceneManager::AddToBuildList(std::string name, SceneBuilder builder) {
+  S().buildList.emplace_back(std::move(name), std::move(builder));
+  return static_cast<int>(S().buildList.size()) - 1;
+}
+
+void SceneManager::ClearBuildList() { S().buildList.clear(); }
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
+
+int SceneManager::BuildIndexOf(std::string_view name) {
+  const auto& list = S().buildList;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].first == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string SceneManager::NameOf(int buildIndex) {
+  const auto& list = S().buildList;
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) return {};
+  return list[buildIndex].first;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+  int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+    return;
+  }
+  S().pending = index;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded because it is not in the build list");
+    return;
+  }
+  S().pending = buildIndex;
+}
+
+void SceneManager::LoadSceneNow(std::string_view name) {
+  int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+    return;
+  }
+  S().pending = -1;
+  LoadIndexNow(index);
+}
+
+Scene& SceneManager::GetActiveScene() { return *S().active; }
+Scene& SceneManager::persistentScene() { return *S().persistent; }
+std::array<Scene*, 2> SceneManager::loadedScenes() { return {S().active.get(), S().persistent.get()}; }
+
+int SceneManager::OnSceneLoaded(std::function<void(Scene&)> callback) {
+  int id = S().nextCallbackId++;
+  S().loadedCallbacks.emplace_back(id, std::move(callback));
+  return id;
+}
+
+bool SceneManager::HasPendingLoad() { return S().pending >= 0; }
+
+void SceneManager::ApplyPendingLoad() {
+  int index = S().pending;
+  if (index < 0) return;
+  S().pending = -1;
+  LoadIndexNow(index);
+}
+
+void SceneManager::Reset() {
+  SceneState& s = S();
+  s.active->DestroyAll();
+  s.persistent->DestroyAll();
+  s.active = std::make_unique<Scene>("", -1);
+  s.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  s.buildList.clear();
+  s.pending = -1;
+  s.loadedCallbacks.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "scenes/BuildList.h"
+
+#include "engine/Scene.h"
+#include "scenes/Placeholder.h"
+
+namespace scenes {
+
+void RegisterBuildList() {
+  using engine::SceneManager;
+  if (SceneManager::sceneCountInBuildSettings() > 0) return;
+  // Build order: the game's scene loads by index depend on it.
+  SceneManager::AddToBuildList("Splash", PlaceholderScene("Gloopery", "The splash: the title shows for a moment."));
+  SceneManager::AddToBuildList("MainMenu", PlaceholderScene("Title", "The title menu: play, sound, rate, exit."));
+  SceneManager::AddToBuildList("mainScene",
+                               PlaceholderScene("Main", "The main scene: the catalogue of slimes in bowls."));
+  SceneManager::AddToBuildList("health", PlaceholderScene("Health", "The health notice shown at every start."));
+  SceneManager::AddToBuildList("CreateSlime",
+                               PlaceholderScene("Workshop", "The workshop: make a slime by choosing and dragging."));
+  SceneManager::AddToBuildList("Scene", PlaceholderScene("Play", "The play scene: squish a slime, earn coins."));
+  SceneManager::AddToBuildList("Picture Slime",
+                               PlaceholderScene("Picture Slime", "Put a photo or a picture on a slime."));
+  SceneManager::AddToBuildList("Scene1", PlaceholderScene("Scene1", "The pause menu's home scene."));
+  // Development scenes.
+  SceneManager::AddToBuildList("lab", PlaceholderScene("Lab", "A slime to squish."));
+  SceneManager::AddToBuildList("showcase", PlaceholderScene("Showcase", "The renderer's showcase."));
+  SceneManager::AddToBuildList("channeldemo", PlaceholderScene("Channels", "The channel buttons."));
+}
+
+}  // namespace scenes

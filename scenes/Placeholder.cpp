@@ -1,0 +1,18 @@
+#include "scenes/Placeholder.h"
+
+#include "engine/Renderers.h"
+#include "engine/Ui.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+
+engine::SceneBuilder PlaceholderScene(std::string title, std::string whatItWillBe) {
+  return [title, whatItWillBe](engine::Scene& scene) {
+    AddCamera(scene, {0.0f, 1.0f, -10.0f});
+    engine::GameObject* canvas = AddCanvas(scene, "Canvas");
+    AddText(*canvas, "Title", title, {0.5f, 0.62f}, {0.0f, 0.0f}, {1000.0f, 160.0f}, 96.0f);
+    AddText(*canvas, "About", whatItWillBe, {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 300.0f}, 48.0f);
+  };
+}
+
+}  // namespace scenes

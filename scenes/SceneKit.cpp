@@ -1,0 +1,88 @@
+#include "scenes/SceneKit.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Resources.h"
+
+namespace scenes {
+
+namespace {
+glm::quat LookRotation(glm::vec3 forward) {
+  forward = glm::normalize(forward);
+  glm::vec3 up{0.0f, 1.0f, 0.0f};
+  if (std::abs(glm::dot(forward, up)) > 0.999f) up = {0.0f, 0.0f, 1.0f};
+  glm::vec3 right = glm::normalize(glm::cross(up, forward));
+  glm::vec3 trueUp = glm::cross(forward, right);
+  return glm::quat_cast(glm::mat3(right, trueUp, forward));
+}
+}  // namespace
+
+engine::Camera* AddCamera(engine::Scene& scene, glm::vec3 position, glm::vec3 target) {
+  engine::GameObject* object = scene.CreateObject("Main Camera");
+  object->tag = "MainCamera";
+  object->transform().localPosition = position;
+  object->transform().localRotation = LookRotation(target - position);
+  return object->AddComponent<engine::Camera>();
+}
+
+engine::Light* AddLight(engine::Scene& scene, glm::vec3 direction, float intensity) {
+  engine::GameObject* object = scene.CreateObject("Directional Light");
+  object->transform().localRotation = LookRotation(direction);
+  auto* light = object->AddComponent<engine::Light>();
+  light->intensity = intensity;
+  return light;
+}
+
+engine::GameObject* AddCanvas(engine::Scene& scene, std::string name, int sortingOrder) {
+  engine::GameObject* object = scene.CreateObject(std::move(name));
+  object->layer = engine::kUiLayer;
+  auto* canvas = object->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  object->AddComponent<engine::RectTransform>();
+  return object;
+}
+
+engine::GameObject* AddElement(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                               glm::vec2 size) {
+  engine::GameObject* object = parent.CreateChild(std::move(name));
+  object->layer = engine::kUiLayer;
+  auto* rect = object->AddComponent<engine::RectTransform>();
+  rect->Place(anchor, position, size);
+  return object;
+}
+
+engine::Text* AddText(engine::GameObject& parent, std::string name, std::string text, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color) {
+  engine::GameObject* object = AddElement(parent, std::move(name), anchor, position, size);
+  auto* label = object->AddComponent<engine::Text>();
+  label->text = std::move(text);
+  label->fontSize = fontSize;
+  label->color = color;
+  return label;
+}
+
+engine::Image* AddImage(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                        glm::vec2 size, glm::vec4 color, std::string spriteName) {
+  engine::GameObject* object = AddElement(parent, std::move(name), anchor, position, size);
+  auto* image = object->AddComponent<engine::Image>();
+  image->color = color;
+  if (!spriteName.empty()) image->sprite = engine::Resources::LoadSprite(spriteName);
+  return image;
+}
+
+engine::Button* AddButton(engine::GameObject& parent, std::string name, std::string label, glm::vec2 anchor,
+                          glm::vec2 position, glm::vec2 size, engine::GameObject* target, std::string operation,
+                          std::string spriteName) {
+  engine::Image* image = AddImage(parent, name, anchor, position, size, glm::vec4(1.0f), spriteName);
+  if (!image->sprite) image->color = {0.98f, 0.62f, 0.78f, 1.0f};
+  auto* button = image->gameObject().AddComponent<engine::Button>();
+  if (target && !operation.empty()) button->Bind(target, std::move(operation));
+  if (!label.empty()) {
+    engine::Text* text = AddText(image->gameObject(), "Label", std::move(label), {0.5f, 0.5f}, {0.0f, 0.0f}, size,
+                                 size.y * 0.42f, {1.0f, 1.0f, 1.0f, 1.0f});
+    text->bold = true;
+  }
+  return button;
+}
+
+}  // namespace scenes

@@ -1,0 +1,33 @@
+#pragma once
+// Small helpers for scene builders: the camera, a light, a canvas and its common elements.
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/Renderers.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+
+namespace scenes {
+
+// A perspective camera tagged "MainCamera" at `position`, looking at `target`.
+engine::Camera* AddCamera(engine::Scene& scene, glm::vec3 position, glm::vec3 target = glm::vec3(0.0f));
+// A directional light shining along `direction`.
+engine::Light* AddLight(engine::Scene& scene, glm::vec3 direction, float intensity = 1.0f);
+// A portrait canvas (1080 x 1920 reference) on the interface layer.
+engine::GameObject* AddCanvas(engine::Scene& scene, std::string name, int sortingOrder = 0);
+// A child element with a rectangle placed at `anchor` (0..1 of the parent) with an offset.
+engine::GameObject* AddElement(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                               glm::vec2 size);
+engine::Text* AddText(engine::GameObject& parent, std::string name, std::string text, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size, float fontSize,
+                      glm::vec4 color = glm::vec4(0.20f, 0.12f, 0.30f, 1.0f));
+engine::Image* AddImage(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                        glm::vec2 size, glm::vec4 color = glm::vec4(1.0f), std::string spriteName = {});
+// A button with an image and a label, bound to `operation` on `target` (none: no binding).
+engine::Button* AddButton(engine::GameObject& parent, std::string name, std::string label, glm::vec2 anchor,
+                          glm::vec2 position, glm::vec2 size, engine::GameObject* target = nullptr,
+                          std::string operation = {}, std::string spriteName = "ui/button");
+
+}  // namespace scenes

@@ -1,0 +1,20 @@
+#pragma once
+// Runs the game's binary as a child process and collects what it printed.
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error together
+};
+
+// Runs build/gloopery with these arguments (no shell) and the extra environment entries.
+RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+// A fresh empty folder under the test temp dir.
+std::string FreshDir(const std::string& name);
+
+}  // namespace e2e

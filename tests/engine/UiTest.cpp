@@ -1,0 +1,153 @@
+// Canvas scaling, rectangles, buttons bound to operations, the scrolling list, toasts.
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Ui.h"
+
+#include "EngineFixture.h"
+
+namespace {
+
+class Target : public engine::Component {
+ public:
+  int clicks = 0;
+  int lastArg = 0;
+  void Clicked(int n) {
+    ++clicks;
+    lastArg = n;
+  }
+  const engine::OperationTable& Operations() const override {
+    static const auto table = engine::OperationTable().Add("Clicked", &Target::Clicked);
+    return table;
+  }
+};
+
+class UiTest : public EngineTest {
+ protected:
+  engine::GameObject* Canvas() {
+    engine::GameObject* c = scene().CreateObject("canvas");
+    c->AddComponent<engine::Canvas>();
+    c->AddComponent<engine::RectTransform>();
+    return c;
+  }
+  engine::GameObject* Element(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size) {
+    engine::GameObject* e = parent.CreateChild(name);
+    e->AddComponent<engine::RectTransform>()->Place(anchor, {0, 0}, size);
+    e->AddComponent<engine::Image>();
+    return e;
+  }
+  void Tap(glm::vec2 p) {
+    for (auto t : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
+      engine::InputEvent e;
+      e.type = t;
+      e.position = p;
+      engine::Input::Queue(e);
+    }
+    Frames(2);
+  }
+};
+
+TEST_F(UiTest, CanvasScalesFromItsReferenceSize) {
+  engine::Screen::SetSize(540, 960);  // half of 1080 x 1920
+  engine::GameObject* c = Canvas();
+  EXPECT_FLOAT_EQ(c->GetComponent<engine::Canvas>()->ScaleFactor(), 0.5f);
+  engine::GameObject* e = Element(*c, "corner", {1, 1}, {200, 100});
+  glm::vec4 r = e->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_FLOAT_EQ(r.x, 540 - 50);
+  EXPECT_FLOAT_EQ(r.y, 960 - 25);
+  EXPECT_FLOAT_EQ(r.z, 100);
+  auto* stretched = Element(*c, "full", {0, 0}, {0, 0})->GetComponent<engine::RectTransform>();
+  stretched->Stretch({10, 20, 30, 40});
+  glm::vec4 s = stretched->CanvasRect();
+  EXPECT_FLOAT_EQ(s.x, 10);
+  EXPECT_FLOAT_EQ(s.y, 20);
+  EXPECT_FLOAT_EQ(s.z, 1080 - 40);
+  EXPECT_FLOAT_EQ(s.w, 1920 - 60);
+}
+
+TEST_F(UiTest, TappedButtonRunsItsBoundOperationAndTheTopElementWins) {
+  engine::Screen::SetSize(540, 960);
+  engine::GameObject* c = Canvas();
+  auto* target = scene().CreateObject("target")->AddComponent<Target>();
+  engine::GameObject* b = Element(*c, "button", {0.5f, 0.5f}, {400, 200});
+  auto* button = b->AddComponent<engine::Button>();
+  button->Bind(&target->gameObject(), "Clicked", 4);
+  int listened = 0;
+  button->AddListener([&] { ++listened; });
+  Tap({270, 480});
+  EXPECT_EQ(target->clicks, 1);
+  EXPECT_EQ(target->lastArg, 4);
+  EXPECT_EQ(listened, 1);
+  Tap({10, 10});  // outside
+  EXPECT_EQ(target->clicks, 1);
+  button->interactable = false;
+  Tap({270, 480});
+  EXPECT_EQ(target->clicks, 1);
+  button->interactable = true;
+  // A panel drawn over the button takes the tap.
+  Element(*c, "cover", {0.5f, 0.5f}, {1080, 1920});
+  Tap({270, 480});
+  EXPECT_EQ(target->clicks, 1);
+}
+
+TEST_F(UiTest, ButtonShowsItsPressedStateWhileHeldAndAReleaseElsewhereIsNoClick) {
+  engine::Screen::SetSize(540, 960);
+  engine::GameObject* c = Canvas();
+  auto* target = scene().CreateObject("target")->AddComponent<Target>();
+  auto* button = Element(*c, "button", {0.5f, 0.5f}, {400, 200})->AddComponent<engine::Button>();
+  button->Bind(&target->gameObject(), "Clicked");
+  engine::InputEvent e;
+  e.type = engine::InputEvent::Type::PointerDown;
+  e.position = {270, 480};
+  engine::Input::Queue(e);
+  Frames(1);
+  EXPECT_TRUE(button->isPressed());
+  e.type = engine::InputEvent::Type::PointerUp;
+  e.position = {5, 5};
+  engine::Input::Queue(e);
+  Frames(1);
+  EXPECT_FALSE(button->isPressed());
+  EXPECT_EQ(target->clicks, 0);
+}
+
+TEST_F(UiTest, ScrollListLaysOutChildrenInSiblingOrderAndScrollsByDragging) {
+  engine::Screen::SetSize(540, 960);
+  engine::GameObject* c = Canvas();
+  engine::GameObject* view = Element(*c, "view", {0.5f, 0.5f}, {1000, 1000});
+  auto* list = view->AddComponent<engine::ScrollList>();
+  auto* bar = view->CreateChild("bar")->AddComponent<engine::Scrollbar>();
+  list->verticalScrollbar = bar;
+  list->content = view->CreateChild("content");
+  list->spacing = 0;
+  list->paddingTop = list->paddingBottom = 0;
+  for (const char* n : {"row0", "row1", "row2", "row3"}) Element(*list->content, n, {0.5f, 1.0f}, {1000, 500});
+  list->content->Find("row3")->SetSiblingIndex(0);
+  Frames(1);
+  auto top = [&](const char* n) { return list->content->Find(n)->GetComponent<engine::RectTransform>()->CanvasRect(); };
+  EXPECT_GT(top("row3").y, top("row0").y);  // row3 moved first, so it is on top
+  EXPECT_FLOAT_EQ(bar->size, 0.5f);
+  EXPECT_FLOAT_EQ(list->verticalNormalizedPosition, 1.0f);
+  // Drag up by 250 screen pixels = 500 canvas units: halfway down the 1000 of overflow.
+  engine::InputEvent e;
+  e.type = engine::InputEvent::Type::PointerDown;
+  e.position = {270, 400};
+  engine::Input::Queue(e);
+  Frames(1);
+  e.type = engine::InputEvent::Type::PointerMove;
+  e.position = {270, 650};
+  engine::Input::Queue(e);
+  Frames(1);
+  EXPECT_NEAR(list->verticalNormalizedPosition, 0.5f, 1e-4f);
+}
+
+TEST_F(UiTest, ToastsShowOneAfterAnother) {
+  engine::Toast::Show("first", 0.05f);
+  engine::Toast::Show("second", 0.05f);
+  Frames(1);
+  EXPECT_EQ(engine::Toast::Current(), "first");
+  Frames(3);
+  EXPECT_EQ(engine::Toast::Current(), "second");
+  Frames(3);
+  EXPECT_EQ(engine::Toast::Current(), "");
+}
+
+}  // namespace
