@@ -1,0 +1,117 @@
+#include "game/host/ButtonMgr.h"
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Ui.h"
+#include "game/data/Coins.h"
+#include "game/data/PrefKeys.h"
+#include "game/host/Constant.h"
+#include "game/play/Data.h"
+#include "game/shell/LocalizationManager.h"
+
+namespace {
+// The buttons decide once, when their scene starts; without a bridge (a scene set up
+// wrongly) they stay hidden and say why.
+Constant* Bridge(const char* what) {
+  Constant* bridge = Constant::instance.Get();
+  if (!bridge) engine::Log::Error(fmt::format("ButtonMgr.{}: no host bridge (Constant) is registered", what));
+  return bridge;
+}
+}  // namespace
+
+void ButtonMgr::Start() {
+  gameObject().SetActive(false);
+  Constant* bridge = Bridge("Start");
+  if (!bridge) return;
+  switch (name) {
+    case BTN::REWARD:
+      if (bridge->getReward()) gameObject().SetActive(true);
+      break;
+    case BTN::MOREGAME:
+      if (bridge->getChannel() == "oppo") gameObject().SetActive(true);
+      break;
+    case BTN::YINSI: {
+      std::string channel = bridge->getChannel();
+      if (channel != "none" && channel != "overseas") gameObject().SetActive(true);
+      break;
+    }
+    case BTN::KEFU: {
+      std::string channel = bridge->getChannel();
+      if (channel == "oppo" || channel == "vivo" || channel == "hwedu") gameObject().SetActive(true);
+      break;
+    }
+    case BTN::EXIT:
+      gameObject().SetActive(true);
+      break;
+    case BTN::AGE:
+      if (bridge->getChannel() == "vivo") ShowAgeBadge();
+      break;
+    case BTN::LANG:
+      if (bridge->getChannel() == "hw") gameObject().SetActive(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void ButtonMgr::ShowAgeBadge() {
+  gameObject().SetActive(true);
+  engine::GameObject* img = gameObject().Find("img");
+  engine::GameObject* text = gameObject().Find("Text");
+  int age = Constant::instance->getAge();
+  if (age > 17) {
+    if (img) img->SetActive(false);
+    return;
+  }
+  if (text) text->SetActive(false);
+  if (!img) return;
+  // A rating without a picture leaves the badge without its override sprite.
+  if (auto* image = img->GetComponent<engine::Image>())
+    image->overrideSprite = engine::Resources::LoadSprite(fmt::format("{}{}", kAgeSpritePrefix, age));
+}
+
+void ButtonMgr::exit() {
+  if (Constant* bridge = Bridge("exit")) bridge->exit();
+}
+
+void ButtonMgr::clickYS() {
+  if (Constant* bridge = Bridge("clickYS")) bridge->clickYS();
+}
+
+void ButtonMgr::more() {
+  if (Constant* bridge = Bridge("more")) bridge->moreGame();
+}
+
+void ButtonMgr::changeLang() {
+  std::string stored = prefs::Get(prefs::kLang);
+  std::string next = stored == LocalizationManager::chinese ? LocalizationManager::english : LocalizationManager::chinese;
+  prefs::Set(prefs::kLang, next);
+  LocalizationManager::GetInstance()->setLang(next);
+}
+
+void ButtonMgr::clickReward() {
+  Constant* bridge = Bridge("clickReward");
+  if (!bridge) return;
+  if (bridge->getChannel() == "hwedu") {
+    std::int32_t total = AddCoins(300);
+    engine::Log::Message(fmt::format("Total Coins : {}", total));
+    return;
+  }
+  Data::RewardedAdWatched();
+}
+
+const engine::OperationTable& ButtonMgr::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("exit", &ButtonMgr::exit);
+    t.Add("clickYS", &ButtonMgr::clickYS);
+    t.Add("more", &ButtonMgr::more);
+    t.Add("changeLang", &ButtonMgr::changeLang);
+    t.Add("clickReward", &ButtonMgr::clickReward);
+    return t;
+  }();
+  return table;
+}

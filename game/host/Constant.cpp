@@ -1,0 +1,128 @@
+#include "game/host/Constant.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "game/host/HostApplication.h"
+
+engine::Ref<Constant> Constant::instance;
+
+namespace {
+// Flags are logged as the words True and False.
+const char* Word(bool value) { return value ? "True" : "False"; }
+}  // namespace
+
+void Constant::Awake() {
+  engine::Log::Message("Constant Start");
+  if (!instance) instance = this;
+  if (!rewardEvent) rewardEvent = std::make_shared<RewardEvent>();
+}
+
+bool Constant::CallsHost() const { return !isTest && engine::Application::hostAttached(); }
+
+std::shared_ptr<HostApplication> Constant::Activity() {
+  auto activity = HostApplication::currentActivity();
+  if (!activity) throw std::runtime_error("the host application is attached but has no current activity");
+  return activity;
+}
+
+int Constant::getStatus() {
+  engine::Log::Message(fmt::format("getStatus{}", nStatus));
+  if (isTest) return 0;
+  if (!CallsHost()) return nStatus;
+  nStatus = Activity()->getStatus();
+  return nStatus;
+}
+
+bool Constant::getAdProj() {
+  engine::Log::Message(fmt::format("getAdProj{}", Word(bAdProj)));
+  if (isTest) return false;
+  if (!CallsHost()) return bAdProj;
+  bAdProj = Activity()->getAdProj();
+  return bAdProj;
+}
+
+bool Constant::getReward() {
+  engine::Log::Message(fmt::format("getReward：{}", Word(bReward)));
+  if (isTest) return false;
+  if (!CallsHost()) return bReward;
+  bReward = Activity()->getReward();
+  return bReward;
+}
+
+std::string Constant::getChannel() {
+  engine::Log::Message(fmt::format("getChannel：{}", sChannel));
+  if (isTest) return "none";
+  if (!CallsHost()) return sChannel;
+  sChannel = Activity()->getChannel();
+  return sChannel;
+}
+
+int Constant::getAge() {
+  engine::Log::Message(fmt::format("getAge：{}", nAge));
+  if (isTest) return 18;
+  if (!CallsHost()) return nAge;
+  nAge = Activity()->getAge();
+  return nAge;
+}
+
+void Constant::exit() {
+  engine::Log::Message("exit");
+  if (isTest) {
+    engine::Application::Quit();
+    return;
+  }
+  if (CallsHost()) Activity()->exit();
+}
+
+void Constant::moreGame() {
+  engine::Log::Message("moreGame");
+  if (CallsHost()) Activity()->moreGame();
+}
+
+void Constant::clickYS() {
+  if (isTest) return;
+  engine::Log::Message("clickYS");
+  if (CallsHost()) Activity()->clickYS();
+}
+
+void Constant::openVideo(std::function<void()> callback) {
+  engine::Log::Message("openVideo");
+  if (!rewardEvent) rewardEvent = std::make_shared<RewardEvent>();
+  rewardEvent->RemoveAllListeners();
+  rewardEvent->AddListener([callback = std::move(callback)] {
+    if (callback) callback();
+  });
+  if (!CallsHost()) {
+    rewardEvent->Invoke();
+    return;
+  }
+  Activity()->openVideo();
+}
+
+void Constant::changeState(int state) {
+  engine::Log::Message(fmt::format("changeState{}", state));
+  if (CallsHost()) Activity()->changeState(state);
+}
+
+void Constant::showTip(const std::string& text) {
+  if (isTest) return;
+  engine::Log::Message(fmt::format("showTip：{}", text));
+  if (CallsHost()) Activity()->showTip(text);
+}
+
+const engine::OperationTable& Constant::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("exit", &Constant::exit);
+    t.Add("moreGame", &Constant::moreGame);
+    t.Add("clickYS", &Constant::clickYS);
+    t.Add("changeState", &Constant::changeState);
+    t.Add("showTip", &Constant::showTip);
+    return t;
+  }();
+  return table;
+}

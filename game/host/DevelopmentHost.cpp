@@ -1,0 +1,57 @@
+#include "game/host/DevelopmentHost.h"
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Ui.h"
+#include "game/host/DevelopmentAdKit.h"
+#include "game/host/DevelopmentHostOverlay.h"
+#include "game/host/RewardNode.h"
+
+void DevelopmentHost::AttachNew(const HostSpec& spec) {
+  engine::Log::Message(fmt::format("development host: channel {}, age {}, reward {}, adproj {}, status {}",
+                                   spec.channel, spec.age, spec.reward, spec.adProj, spec.status));
+  HostApplication::Attach(std::make_shared<DevelopmentHost>(spec));
+}
+
+void DevelopmentHost::SendRewardSuccess() {
+  engine::Runtime::Get().PostToMainThread([] {
+    engine::GameObject* receiver = engine::GameObject::Find(kRewardReceiverObject, false);
+    if (!receiver) {
+      engine::Log::Warning(fmt::format("development host: no object \"{}\" receives RewardSuccess",
+                                       kRewardReceiverObject));
+      return;
+    }
+    receiver->SendMessage("RewardSuccess");
+  });
+}
+
+void DevelopmentHost::exit() { DevelopmentHostOverlay::QuitAfter("The channel's app closes the game", 1.5f); }
+
+void DevelopmentHost::moreGame() {
+  DevelopmentHostOverlay::ShowPanel("More games", "The channel's page of more games opens here.");
+}
+
+void DevelopmentHost::clickYS() {
+  DevelopmentHostOverlay::ShowPanel(
+      "Privacy notice",
+      "The channel's privacy notice is shown here.\nThe game keeps its slimes, coins and settings on this device.");
+}
+
+void DevelopmentHost::openVideo() {
+  // The ad kit's own events frame the video, as on a phone: the game mutes while it plays.
+  DevelopmentAdKit::SendEvent(kAdEventObject, "VIDEOBEGAN", false);
+  DevelopmentHostOverlay::PlayVideo("Rewarded video", spec_.videoSeconds, [](bool watched) {
+    DevelopmentAdKit::SendEvent(kAdEventObject, "VIDEOSTOPPED", false);
+    if (watched) SendRewardSuccess();
+  });
+}
+
+void DevelopmentHost::changeState(int state) {
+  states_.push_back(state);
+  engine::Log::Message(fmt::format("development host: state {}", state));
+}
+
+void DevelopmentHost::showTip(const std::string& text) { engine::Toast::Show(text); }

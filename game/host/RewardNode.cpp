@@ -1,0 +1,32 @@
+#include "game/host/RewardNode.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "game/host/Constant.h"
+
+void RewardNode::RewardSuccess() {
+  engine::Log::Message("RewardSuccess");
+  Constant* bridge = Constant::instance.Get();
+  if (!bridge) {
+    engine::Log::Warning("RewardSuccess arrived while no host bridge is registered; nothing is paid");
+    return;
+  }
+  // Hold the event: a listener that asks for the next video must not free it under us.
+  if (auto event = bridge->rewardEvent) event->Invoke();
+}
+
+void RewardNode::Start() { gameObject().DontDestroyOnLoad(); }
+
+void RewardNode::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Delete)) engine::PlayerPrefs::DeleteAll();
+}
+
+const engine::OperationTable& RewardNode::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("RewardSuccess", &RewardNode::RewardSuccess);
+    return t;
+  }();
+  return table;
+}

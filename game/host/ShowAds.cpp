@@ -1,0 +1,56 @@
+#include "game/host/ShowAds.h"
+
+#include <exception>
+
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/diagnostics/StaticScript.h"
+#include "game/host/ReelioScript.h"
+#include "game/host/VideoAdKit.h"
+#include "game/play/Data.h"
+
+void ShowAds::EnableRewarded() {
+  if (rewarded) rewarded->SetActive(true);
+}
+
+void ShowAds::EnableSimple() {
+  if (simple) simple->SetActive(true);
+}
+
+void ShowAds::ShowReelio() {
+  if (rewarded) rewarded->SetActive(false);
+  if (simple) simple->SetActive(false);
+  if (VideoAdKit::IsAdReady(ReelioScript::reelioPlacementID)) {
+    VideoAdKit::PlayAd(ReelioScript::reelioPlacementID);
+    engine::AudioListener::SetPause(true);
+  }
+}
+
+void ShowAds::ReelioRewarded() {
+  try {
+    ShowReelio();
+  } catch (const std::exception& e) {
+    StaticScript::ReportCaught(e.what(), "ReelioRewarded");
+  } catch (...) {
+    StaticScript::ReportCaught("unknown error", "ReelioRewarded");
+  }
+}
+
+void ShowAds::ShowRewardedAd() {
+  engine::Log::Message("激励6");
+  Data::RewardedAdWatched();
+}
+
+const engine::OperationTable& ShowAds::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("EnableRewarded", &ShowAds::EnableRewarded);
+    t.Add("EnableSimple", &ShowAds::EnableSimple);
+    t.Add("ShowReelio", &ShowAds::ShowReelio);
+    t.Add("ReelioRewarded", &ShowAds::ReelioRewarded);
+    t.Add("ShowRewardedAd", &ShowAds::ShowRewardedAd);
+    return t;
+  }();
+  return table;
+}

@@ -1,0 +1,18 @@
+#include "game/host/WatchVideoCaller.h"
+
+#include "engine/Log.h"
+#include "game/play/Data.h"
+
+void WatchVideoCaller::RewardedVideoAdCaller() {
+  engine::Log::Message("激励3");
+  Data::RewardedAdWatched();
+}
+
+const engine::OperationTable& WatchVideoCaller::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("RewardedVideoAdCaller", &WatchVideoCaller::RewardedVideoAdCaller);
+    return t;
+  }();
+  return table;
+}

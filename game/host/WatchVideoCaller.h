@@ -1,0 +1,11 @@
+#pragma once
+// A rewarded-video button: asks the dispatcher for a video.
+
+#include "engine/Component.h"
+
+class WatchVideoCaller : public engine::Component {
+ public:
+  void RewardedVideoAdCaller();
+
+  const engine::OperationTable& Operations() const override;
+};

@@ -1,0 +1,10 @@
+#include "game/host/videoBtnMgr.h"
+
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+
+void videoBtnMgr::Start() {
+  engine::GameObject* first = gameObject().GetChild(0);
+  if (!first) return;
+  if (auto* label = first->GetComponent<engine::Text>()) label->text = " ";
+}

@@ -1,0 +1,15 @@
+#include "game/shell/LocalizationText.h"
+
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "game/shell/LocalizationManager.h"
+
+void LocalizationText::Apply() {
+  auto* label = gameObject().GetComponent<engine::Text>();
+  if (!label) return;
+  std::string text = LocalizationManager::GetInstance()->GetValue(key).value_or("");
+  if (label->text != text) label->text = std::move(text);
+}
+
+void LocalizationText::Start() { Apply(); }
+void LocalizationText::Update() { Apply(); }
