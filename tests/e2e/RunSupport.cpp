@@ -1,5 +1,6 @@
 #include "e2e/RunSupport.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
