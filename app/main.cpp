@@ -14,6 +14,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "scenes/BuildList.h"
+#include "scenes/GameStart.h"
 
 namespace {
 
@@ -92,6 +93,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
       std::cerr << " \"" << engine::SceneManager::NameOf(i) << "\"";
     std::cerr << "\n";
+    return 2;
+  }
+
+  scenes::StartOptions start;
+  start.hostSpec = o.host;
+  start.developmentStart = !o.scene.empty();
+  if (std::string error; !scenes::StartGameServices(start, &error)) {
+    std::cerr << "gloopery: --host: " << error << "\n";
     return 2;
   }
 

@@ -1,0 +1,40 @@
+#include "scenes/GameStart.h"
+
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "game/host/DevelopmentHost.h"
+#include "game/host/Health.h"
+#include "game/host/HostSpec.h"
+#include "scenes/art/GeneratedArt.h"
+#include "scenes/host/HostBridgeObject.h"
+
+namespace scenes {
+
+bool StartGameServices(const StartOptions& options, std::string* error) {
+  std::optional<HostSpec> host;
+  if (!options.hostSpec.empty()) {
+    host = ParseHostSpec(options.hostSpec, error);
+    if (!host) return false;
+  } else {
+    host = HostSpecFromSettings();
+  }
+
+  RegisterGeneratedArt();
+  engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
+  engine::PlayerPrefs::InstallFrameCommit();
+  if (host) DevelopmentHost::AttachNew(*host);
+
+  // The app-wide objects join whichever scene the run starts with.
+  static bool bridgeMade = false;
+  bridgeMade = false;
+  engine::SceneManager::OnSceneLoaded([](engine::Scene& scene) {
+    if (bridgeMade) return;
+    bridgeMade = true;
+    EnsureHostBridge(scene);
+  });
+  if (!options.developmentStart) Health::InstallRunStart();
+  return true;
+}
+
+}  // namespace scenes
