@@ -32,6 +32,10 @@ class PlayerPrefs {
   // stay pending and are tried again at the next commit.
   static bool Commit();
   static bool hasPendingChanges();
+
+  // Makes the loop commit at the end of every frame that changed a key, and at quit. The app
+  // calls it once at start; calling it again replaces the earlier hooks.
+  static void InstallFrameCommit();
 };
 
 }  // namespace engine

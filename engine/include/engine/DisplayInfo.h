@@ -1,0 +1,17 @@
+#pragma once
+// Facts about the display the game window is on, for error reports. Headless (no window)
+// they fall back to the screen size, a density of 0 and not full screen.
+
+namespace engine {
+
+class DisplayInfo {
+ public:
+  // The display's current mode in pixels.
+  static int currentResolutionWidth();
+  static int currentResolutionHeight();
+  // Dots per inch; 0 when unknown.
+  static float dpi();
+  static bool fullScreen();
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Plain-text mail over SMTP: STARTTLS is required, the server's certificate is checked, the
+// account logs in. Sends run on one worker thread with a connect and a total timeout, so the
+// frame never waits; a failed send is logged as a single warning.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct MailAccount {
+  std::string host;
+  int port = 587;
+  std::string user;
+  std::string password;  // never logged
+  std::string from;
+  std::string to;
+  // A CA bundle that replaces the system's (tests trust their own throwaway certificate).
+  std::string caFile;
+  int connectTimeoutSeconds = 15;
+  int totalTimeoutSeconds = 60;
+
+  // From the settings "mail.host", "mail.port", "mail.user", "mail.from", "mail.to",
+  // "mail.ca_file", "mail.connect_timeout", "mail.timeout"; the password from the environment
+  // variable GLOOPERY_MAIL_PASSWORD, else "mail.password".
+  static MailAccount FromSettings();
+};
+
+struct MailMessage {
+  std::string subject;
+  std::string body;  // any line ends; sent with CRLF
+};
+
+struct MailResult {
+  bool sent = false;
+  std::string error;  // what went wrong, safe to log (never holds the password)
+};
+
+class Mail {
+ public:
+  // Sends at once on the calling thread (the worker uses it; so can tests).
+  static MailResult SendNow(const MailAccount& account, const MailMessage& message);
+
+  // Queues the mail on the worker thread and returns at once. Each mail is tried once; a
+  // failure is logged as one warning "Mail \"<subject>\" was not sent: <reason>". `done`, if
+  // given, runs on the worker thread after the attempt.
+  static void Send(MailAccount account, MailMessage message, std::function<void(const MailResult&)> done = {});
+
+  // Waits until every queued mail has been tried. False when `timeout` passed first.
+  static bool WaitIdle(std::chrono::milliseconds timeout);
+
+  // The message as it goes out: headers, a blank line and the quoted-printable body, every
+  // line ended by CRLF. Throws std::invalid_argument when an address is not a plain address
+  // (a CR or LF in one included); CR, LF and other control characters in the subject become
+  // spaces.
+  static std::string Compose(const MailAccount& account, const MailMessage& message);
+};
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+// The one way to change the coin total: read "coins" (0 when missing), add, write back at
+// once, so two changes in the same frame both count.
+
+#include <cstdint>
+
+// Adds `amount` (negative to spend) and returns the new total. The total stops at the
+// 32-bit limits instead of wrapping round.
+std::int32_t AddCoins(int amount);

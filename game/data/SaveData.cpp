@@ -1,0 +1,101 @@
+#include "game/data/SaveData.h"
+
+#include <cerrno>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "game/data/SafeFile.h"
+#include "game/data/SlimeFileFormat.h"
+#include "game/diagnostics/StaticScript.h"
+
+namespace fs = std::filesystem;
+
+std::string SaveData::dataPath;
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::system_error(errno, std::generic_category(), "cannot open the slime file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw std::system_error(errno, std::generic_category(), "cannot read the slime file");
+  return std::move(text).str();
+}
+
+// True when a file is at `path` that holds something but cannot be read as slimes: it must
+// not be replaced before it is kept aside, or every slime in it would be lost. An empty
+// file holds nothing to keep.
+bool HoldsUnreadableSlimes(const std::string& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status)) return false;
+  if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) return false;
+  try {
+    ReadSlimeFile(ReadWholeFile(path));
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+}  // namespace
+
+std::string SaveData::DefaultPath() {
+  return (fs::path(engine::Application::persistentDataPath()) / kFileName).string();
+}
+
+void SaveData::Awake() { dataPath = DefaultPath(); }
+
+void SaveData::SaveSlimes(const UserSlimes& userSlimes) {
+  dataPath = DefaultPath();
+  SaveCharacter(userSlimes, dataPath);
+}
+
+std::shared_ptr<UserSlimes> SaveData::LoadSlimes() {
+  dataPath = DefaultPath();
+  return LoadCharacter(dataPath);
+}
+
+void SaveData::SaveCharacter(const UserSlimes& data, const std::string& path) {
+  try {
+    dataPath = DefaultPath();
+    const std::string text = WriteSlimeFile(data);
+    if (HoldsUnreadableSlimes(path)) {
+      const std::string keptAs = KeepAside(path);
+      engine::Log::Warning(fmt::format("The unreadable slime file was kept as \"{}\"", keptAs));
+    }
+    WriteFileAtomically(path, text);
+  } catch (const std::exception& e) {
+    StaticScript::ReportCaught(e.what(), "SaveCharacter");
+  }
+}
+
+std::shared_ptr<UserSlimes> SaveData::LoadCharacter(const std::string& path) {
+  try {
+    dataPath = DefaultPath();
+    std::error_code ec;
+    const bool present = fs::exists(fs::symlink_status(path, ec));
+    if (ec && ec != std::errc::no_such_file_or_directory) throw std::system_error(ec, "cannot look for the slime file");
+    if (!present) {
+      SaveCharacter(UserSlimes{}, dataPath);
+      return nullptr;
+    }
+    const std::string text = ReadWholeFile(path);
+    try {
+      return std::make_shared<UserSlimes>(ReadSlimeFile(text));
+    } catch (const SlimeFileError& e) {
+      throw SlimeFileError(fmt::format("the slime file is broken: {}", e.what()));
+    }
+  } catch (const std::exception& e) {
+    StaticScript::ReportCaught(e.what(), "LoadCharacter");
+    return nullptr;
+  }
+}

@@ -1,0 +1,81 @@
+#include "game/diagnostics/StaticScript.h"
+
+#include <fmt/format.h>
+
+#include "engine/Mail.h"
+#include "game/diagnostics/DeviceReport.h"
+
+engine::Ref<StaticScript> StaticScript::_instance;
+
+namespace {
+// The one log subscription of all reporters, and whose it is.
+int listenerId = 0;
+const StaticScript* listener = nullptr;
+}  // namespace
+
+void StaticScript::Awake() {
+  if (!_instance || _instance.Get() == this) _instance = this;
+}
+
+void StaticScript::Start() {
+  isExceptionHandlingSetup = false;
+  SetupExceptionHandling();
+}
+
+void StaticScript::OnDestroy() {
+  if (listener == this) {
+    engine::Log::Unsubscribe(listenerId);
+    listenerId = 0;
+    listener = nullptr;
+  }
+}
+
+const engine::OperationTable& StaticScript::Operations() const {
+  static const engine::OperationTable table =
+      engine::OperationTable().Add("SendEmail", &StaticScript::SendEmail).Add("SetupExceptionHandling", &StaticScript::SetupExceptionHandling);
+  return table;
+}
+
+void StaticScript::SetupExceptionHandling() {
+  if (isExceptionHandlingSetup) return;
+  isExceptionHandlingSetup = true;
+  if (listenerId != 0) engine::Log::Unsubscribe(listenerId);
+  listenerId = engine::Log::Subscribe([self = engine::Ref<StaticScript>(this)](const engine::LogEntry& entry) {
+    if (StaticScript* reporter = self.Get()) reporter->HandleException(entry.text, entry.stackTrace, entry.level);
+  });
+  listener = this;
+}
+
+void StaticScript::HandleException(const std::string& condition, const std::string& stackTrace, engine::LogLevel type) {
+  if (type != engine::LogLevel::Exception) return;
+  SendEmail(condition + "\n" + stackTrace);
+}
+
+void StaticScript::SendEmail(const std::string& body) { Dispatch(body + "\n" + BuildDeviceReport()); }
+
+void StaticScript::SendExceptionMail(const std::string& message, const std::string& functionName) {
+  Dispatch(functionName + "\n" + message + "\n" + BuildDeviceReport());
+}
+
+void StaticScript::Dispatch(std::string body) {
+  if (gameObject().activeInHierarchy()) {
+    StartCoroutine(Sending(std::move(body)));
+  } else {
+    // A hidden reporter cannot run a sequence; the report still goes out.
+    engine::Mail::Send(engine::MailAccount::FromSettings(), {kSubject, std::move(body)}, [](const engine::MailResult& r) {
+      if (r.sent) engine::Log::Message("success");
+    });
+  }
+}
+
+engine::Task StaticScript::Sending(std::string body) {
+  engine::Mail::Send(engine::MailAccount::FromSettings(), {kSubject, std::move(body)}, [](const engine::MailResult& r) {
+    if (r.sent) engine::Log::Message("success");
+  });
+  co_await engine::NextFrame();
+}
+
+void StaticScript::ReportCaught(const std::string& message, const std::string& functionName) {
+  engine::Log::Error(fmt::format("{}: {}", functionName, message));
+  if (StaticScript* reporter = _instance.Get()) reporter->SendExceptionMail(message, functionName);
+}

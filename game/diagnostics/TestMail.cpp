@@ -1,0 +1,15 @@
+#include "game/diagnostics/TestMail.h"
+
+#include "engine/Log.h"
+#include "engine/Mail.h"
+
+const engine::OperationTable& TestMail::Operations() const {
+  static const engine::OperationTable table = engine::OperationTable().Add("SendTestMail", &TestMail::SendTestMail);
+  return table;
+}
+
+void TestMail::SendTestMail() {
+  engine::Mail::Send(engine::MailAccount::FromSettings(), {kSubject, kBody}, [](const engine::MailResult& r) {
+    if (r.sent) engine::Log::Message("Test Mail sent");
+  });
+}

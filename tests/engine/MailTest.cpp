@@ -1,0 +1,173 @@
+// Mail over SMTP against a real server on loopback: STARTTLS, a checked certificate, login,
+// what the message looks like on the wire, and every way a send can fail.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/Mail.h"
+#include "support/SmtpTestServer.h"
+
+using engine::Mail;
+using engine::MailAccount;
+using engine::MailMessage;
+
+namespace {
+
+bool HasBareLineFeedOrCarriageReturn(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return true;
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return true;
+  }
+  return false;
+}
+
+MailAccount PlainAccount() {
+  MailAccount a;
+  a.host = "127.0.0.1";
+  a.user = "u";
+  a.from = "game@gloopery.test";
+  a.to = "dev@gloopery.test";
+  return a;
+}
+
+TEST(MailCompose, HeadersAndBodyGoOutWithCrLfOnlyAndNoLineOverSeventySixCharacters) {
+  const std::string body = "first\nsecond\r\nthird\rfourth\n.starts with a dot\n" + std::string(300, 'x') +
+                           "\ntrailing space \nequals = sign\n\xE6\x9E\x9C\n";
+  const std::string wire = Mail::Compose(PlainAccount(), {"Gloopery -Brindlewick- Simulator Error", body});
+  EXPECT_FALSE(HasBareLineFeedOrCarriageReturn(wire)) << wire;
+  std::istringstream lines(wire);
+  std::string line;
+  bool inBody = false;
+  while (std::getline(lines, line)) {
+    if (line == "\r") inBody = true;
+    if (inBody) {
+      EXPECT_LE(line.size(), 77u) << line;  // 76 and the CR
+      EXPECT_NE(line.rfind(".", 0), 0u) << "a line starting with a dot: " << line;
+    }
+  }
+  EXPECT_NE(wire.find("\r\nSubject: Gloopery -Brindlewick- Simulator Error\r\n"), std::string::npos);
+  EXPECT_NE(wire.find("\r\nFrom: <game@gloopery.test>\r\n"), std::string::npos);
+  EXPECT_NE(wire.find("\r\nTo: <dev@gloopery.test>\r\n"), std::string::npos);
+}
+
+TEST(MailCompose, NoCrOrLfFromOutsideReachesAHeaderOrAnAddress) {
+  const std::string wire = Mail::Compose(PlainAccount(), {"Error\r\nBcc: victim@example.com\n", "b"});
+  EXPECT_EQ(wire.find("\r\nBcc:"), std::string::npos);
+  EXPECT_NE(wire.find("Subject: Error  Bcc: victim@example.com \r\n"), std::string::npos);
+
+  for (const char* bad : {"dev@gloopery.test\r\nBcc: victim@example.com", "dev@gloopery.test>\nRCPT TO:<x@y.z",
+                          "two@a.b, three@c.d", "Name <dev@gloopery.test>", "no-at-sign", "@gloopery.test", "dev@", ""}) {
+    MailAccount a = PlainAccount();
+    a.to = bad;
+    EXPECT_THROW(Mail::Compose(a, {"s", "b"}), std::invalid_argument) << bad;
+    a = PlainAccount();
+    a.from = bad;
+    EXPECT_THROW(Mail::Compose(a, {"s", "b"}), std::invalid_argument) << bad;
+  }
+}
+
+TEST(MailCompose, ANonAsciiSubjectIsEncodedWord) {
+  const std::string wire = Mail::Compose(PlainAccount(), {"果冻", "b"});
+  EXPECT_NE(wire.find("Subject: =?UTF-8?B?5p6c5Ya7?=\r\n"), std::string::npos) << wire;
+}
+
+class MailServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(server.startError(), ""); }
+  SmtpTestServer server;
+};
+
+TEST_F(MailServerTest, AMailArrivesOverStartTlsAfterLoginWithItsBodyIntact) {
+  const std::string body = "UserSlimeBowls\nthe bowl cracked\n.a dot line\n" + std::string(200, 'y') + "\nend \xE6\x9E\x9C";
+  const auto result = Mail::SendNow(server.Account(), {"Gloopery -Brindlewick- Simulator Error", body});
+  ASSERT_TRUE(result.sent) << result.error;
+  const auto mails = server.WaitForMails(1);
+  ASSERT_EQ(mails.size(), 1u);
+  const ReceivedMail& m = mails[0];
+  EXPECT_TRUE(m.tls);
+  EXPECT_EQ(m.authUser, SmtpTestServer::kUser);
+  EXPECT_EQ(m.mailFrom, SmtpTestServer::kUser);
+  EXPECT_EQ(m.rcptTos, std::vector<std::string>{"developers@gloopery.test"});
+  EXPECT_EQ(m.subject, "Gloopery -Brindlewick- Simulator Error");
+  EXPECT_EQ(m.body, body + "\n");
+  EXPECT_FALSE(HasBareLineFeedOrCarriageReturn(m.raw));
+}
+
+struct Failure {
+  const char* what;
+  void (*spoil)(MailAccount&);
+};
+
+class MailFailureTest : public MailServerTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(MailFailureTest, NothingIsSentAndTheReasonNeverHoldsThePassword) {
+  MailAccount account = server.Account();
+  GetParam().spoil(account);
+  const auto result = Mail::SendNow(account, {"s", "b"});
+  EXPECT_FALSE(result.sent);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(result.error.find(SmtpTestServer::kPassword), std::string::npos);
+  EXPECT_EQ(result.error.find("wrong-password"), std::string::npos);
+  EXPECT_TRUE(server.Mails().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MailFailureTest,
+    ::testing::Values(Failure{"a refused login", [](MailAccount& a) { a.password = "wrong-password"; }},
+                      Failure{"a certificate nobody vouches for", [](MailAccount& a) { a.caFile.clear(); }},
+                      Failure{"a certificate for another name", [](MailAccount& a) { a.host = "localhost"; }},
+                      Failure{"an unreachable server", [](MailAccount& a) { a.port = SmtpTestServer::ClosedPort(); }},
+                      Failure{"no account configured", [](MailAccount& a) { a.host.clear(); }},
+                      Failure{"a host name that is a URL", [](MailAccount& a) { a.host = "127.0.0.1/x?y"; }},
+                      Failure{"a user name with a line break", [](MailAccount& a) { a.user += "\r\nRSET"; }}),
+    [](const auto& info) {
+      std::string name;
+      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(MailNoTls, AServerWithoutStartTlsGetsNeitherTheLoginNorTheMail) {
+  SmtpTestServer server(SmtpTestServer::Options{.offerTls = false});
+  ASSERT_EQ(server.startError(), "");
+  const auto result = Mail::SendNow(server.Account(), {"s", "b"});
+  EXPECT_FALSE(result.sent);
+  EXPECT_TRUE(server.Mails().empty());
+}
+
+TEST_F(MailServerTest, QueuedSendsRunOnTheWorkerAndAFailureIsOneWarning) {
+  const std::string logFile = (std::filesystem::temp_directory_path() / "gloopery-mail-test.log").string();
+  std::filesystem::remove(logFile);
+  ASSERT_TRUE(engine::Log::SetLogFile(logFile));
+
+  MailAccount bad = server.Account();
+  bad.password = "wrong-password";
+  int done = 0;
+  Mail::Send(server.Account(), {"queued", "one"}, [&](const engine::MailResult& r) { done += r.sent; });
+  Mail::Send(bad, {"refused", "two"});
+  ASSERT_TRUE(Mail::WaitIdle(std::chrono::seconds(30)));
+  engine::Log::SetLogFile("");
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(server.Mails().size(), 1u);
+
+  std::ifstream in(logFile);
+  std::string line;
+  int warnings = 0;
+  int others = 0;
+  while (std::getline(in, line)) {
+    if (line.find("Mail \"refused\" was not sent") != std::string::npos) {
+      ++warnings;
+      EXPECT_NE(line.find("Warning"), std::string::npos) << line;
+    } else if (line.find("Mail") != std::string::npos) {
+      ++others;
+    }
+    EXPECT_EQ(line.find("wrong-password"), std::string::npos) << "the password reached the log";
+  }
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(others, 0);
+  std::filesystem::remove(logFile);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The slime file on disk: first run, round trips, broken files kept aside, write failures,
+// and saves killed at random moments.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/EngineFixture.h"
+#include "game/data/SaveData.h"
+#include "game/data/SlimeFileFormat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteText(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+UserSlimes RootWith(int count, const std::string& name) {
+  UserSlimes root;
+  root.UserCreatedSlimes.emplace();
+  for (int i = 0; i < count; ++i) {
+    auto s = std::make_shared<UserSlimeData>();
+    s->slimeName = name + " " + std::to_string(i);
+    s->slimeType = static_cast<SlimeType>(i % kSlimeTypeCount);
+    root.UserCreatedSlimes->push_back(s);
+  }
+  root.SelectedSlime = root.UserCreatedSlimes->empty() ? nullptr : root.UserCreatedSlimes->back();
+  return root;
+}
+
+class SaveDataTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::string pattern = (fs::temp_directory_path() / "gloopery-save-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    engine::Application::SetPersistentDataPath(folder.string());
+    file = folder / "CharacterData.txt";
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+
+  std::vector<std::string> ErrorsNaming(const std::string& operation) const {
+    std::vector<std::string> out;
+    for (const auto& e : log)
+      if (e.level == engine::LogLevel::Error && e.text.rfind(operation + ": ", 0) == 0) out.push_back(e.text);
+    return out;
+  }
+  std::vector<fs::path> KeptAside() const {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().rfind("CharacterData.txt.unreadable-", 0) == 0) out.push_back(entry.path());
+    return out;
+  }
+
+  fs::path folder;
+  fs::path file;
+};
+
+TEST_F(SaveDataTest, FirstLoadGivesNothingAndCreatesTheFileTheSecondGivesAnEmptyList) {
+  EXPECT_EQ(SaveData::LoadSlimes(), nullptr);
+  EXPECT_EQ(SaveData::dataPath, file.string());
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(ReadText(file), WriteSlimeFile(UserSlimes{}));
+
+  const auto root = SaveData::LoadSlimes();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->UserCreatedSlimes.has_value());
+  EXPECT_TRUE(root->UserCreatedSlimes->empty());
+  ASSERT_NE(root->SelectedSlime, nullptr);
+  EXPECT_TRUE(ErrorsNaming("LoadCharacter").empty());
+}
+
+TEST_F(SaveDataTest, ASavedRootIsTheExactLineAndLoadsBackAsNewRecords) {
+  const UserSlimes root = RootWith(3, "Gloop");
+  SaveData::SaveSlimes(root);
+  EXPECT_EQ(ReadText(file), WriteSlimeFile(root));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+  const auto back = SaveData::LoadSlimes();
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->UserCreatedSlimes->size(), 3u);
+  EXPECT_EQ((*back->UserCreatedSlimes)[2]->slimeName, "Gloop 2");
+  EXPECT_EQ(*back->SelectedSlime, *root.SelectedSlime);
+  EXPECT_NE(SaveData::LoadSlimes(), back) << "every load gives a new root";
+}
+
+TEST_F(SaveDataTest, ABrokenFileIsReportedLeftAloneAndKeptAsideBeforeTheNextSave) {
+  const std::string broken = R"({"UserCreatedSlimes":[{"slimeName":"Lost?")";
+  WriteText(file, broken);
+
+  EXPECT_EQ(SaveData::LoadSlimes(), nullptr);
+  EXPECT_EQ(ErrorsNaming("LoadCharacter").size(), 1u);
+  EXPECT_EQ(ReadText(file), broken) << "a failed load changes nothing";
+  EXPECT_TRUE(KeptAside().empty());
+
+  SaveData::SaveSlimes(RootWith(1, "New"));
+  const auto kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadText(kept[0]), broken);
+  bool logged = false;
+  for (const auto& e : log) logged |= e.level == engine::LogLevel::Warning && e.text.find(kept[0].string()) != std::string::npos;
+  EXPECT_TRUE(logged) << "the log says where the old file went";
+  ASSERT_NE(SaveData::LoadSlimes(), nullptr);
+
+  // A second broken file a moment later gets a name of its own.
+  WriteText(file, "garbage");
+  SaveData::SaveSlimes(RootWith(1, "Newer"));
+  EXPECT_EQ(KeptAside().size(), 2u);
+  EXPECT_TRUE(ErrorsNaming("SaveCharacter").empty());
+}
+
+TEST_F(SaveDataTest, AnEmptyFileIsReportedButHoldsNothingToKeep) {
+  WriteText(file, "");
+  EXPECT_EQ(SaveData::LoadSlimes(), nullptr);
+  EXPECT_EQ(ErrorsNaming("LoadCharacter").size(), 1u);
+  SaveData::SaveSlimes(RootWith(2, "A"));
+  EXPECT_TRUE(KeptAside().empty());
+  EXPECT_EQ(SaveData::LoadSlimes()->UserCreatedSlimes->size(), 2u);
+}
+
+TEST_F(SaveDataTest, AFileThatCannotBeReadIsReported) {
+  fs::create_directory(file);  // something in the way that no read can open as text
+  EXPECT_EQ(SaveData::LoadSlimes(), nullptr);
+  EXPECT_EQ(ErrorsNaming("LoadCharacter").size(), 1u);
+}
+
+TEST_F(SaveDataTest, AWriteFailureIsReportedAndLeavesNoTemporaryFile) {
+  const fs::path notAFolder = folder / "plain-file";
+  WriteText(notAFolder, "x");
+  engine::Application::SetPersistentDataPath(notAFolder.string());
+  SaveData::SaveSlimes(RootWith(1, "A"));
+  EXPECT_EQ(ErrorsNaming("SaveCharacter").size(), 1u);
+  EXPECT_EQ(ReadText(notAFolder), "x");
+}
+
+TEST_F(SaveDataTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+  // Big enough that a write takes a while, different sizes so a torn file cannot pass.
+  const UserSlimes a = RootWith(3000, "Alpha");
+  const UserSlimes b = RootWith(2000, "Beta-with-a-longer-name");
+  const std::string textA = WriteSlimeFile(a);
+  const std::string textB = WriteSlimeFile(b);
+  SaveData::SaveSlimes(a);
+
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> delayMicros(0, 30000);
+  int sawA = 0;
+  int sawB = 0;
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) SaveData::SaveSlimes(i % 2 == 0 ? b : a);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    const std::string now = ReadText(file);
+    ASSERT_TRUE(now == textA || now == textB) << "round " << round << ": a torn file of " << now.size() << " bytes";
+    (now == textA ? sawA : sawB)++;
+    EXPECT_NO_THROW(ReadSlimeFile(now));
+  }
+  EXPECT_GT(sawB, 0) << "the child never finished a save: the test proved nothing";
+  EXPECT_GT(sawA + sawB, 0);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Starts the aiosmtpd helper (smtp_server.py) on loopback for one test: STARTTLS with a
+// throwaway certificate made by openssl, AUTH with a test account. Mails it accepted are
+// read back as parsed records.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/Mail.h"
+
+struct ReceivedMail {
+  std::string mailFrom;
+  std::vector<std::string> rcptTos;
+  std::string authUser;
+  bool tls = false;
+  std::string subject;
+  std::string from;
+  std::string to;
+  std::string body;  // decoded, line ends as "\n"
+  std::string raw;   // the message as it arrived
+};
+
+class SmtpTestServer {
+ public:
+  struct Options {
+    bool offerTls = true;
+  };
+
+  static constexpr const char* kUser = "reporter@gloopery.test";
+  static constexpr const char* kPassword = "pa55-w0rd-for-tests";
+
+  explicit SmtpTestServer(Options options);
+  SmtpTestServer() : SmtpTestServer(Options{}) {}
+  ~SmtpTestServer();
+  SmtpTestServer(const SmtpTestServer&) = delete;
+  SmtpTestServer& operator=(const SmtpTestServer&) = delete;
+
+  // Empty when it started; else why not (the test should fail with it).
+  const std::string& startError() const { return error_; }
+  int port() const { return port_; }
+  // The certificate the server shows; trust it through MailAccount::caFile.
+  static std::string CertificateFile();
+
+  // An account that reaches this server and trusts its certificate.
+  engine::MailAccount Account() const;
+  // Sets the "mail.*" settings to Account() (the password through "mail.password").
+  void ConfigureSettings() const;
+
+  // Every mail received so far, in arrival order.
+  std::vector<ReceivedMail> Mails() const;
+  // Waits until at least `count` mails arrived (or the timeout passed); returns them all.
+  std::vector<ReceivedMail> WaitForMails(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+
+  // A loopback port on which nothing listens.
+  static int ClosedPort();
+
+ private:
+  std::string folder_;
+  std::string error_;
+  int pid_ = -1;
+  int port_ = 0;
+};
