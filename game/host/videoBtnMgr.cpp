@@ -6,5 +6,5 @@
 void videoBtnMgr::Start() {
   engine::GameObject* first = gameObject().GetChild(0);
   if (!first) return;
-  if (auto* label = first->GetComponent<engine::Text>()) label->text = " ";
+  if (auto* label = first->GetComponent<engine::Text>()) label->text.assign(1, ' ');
 }
