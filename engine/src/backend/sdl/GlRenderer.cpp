@@ -184,7 +184,6 @@ GLuint Link(const char* vertex, const char* fragment, const char* what) {
   return program;
 }
 
-bool IsBlended(const Material& m) { return m.blend == BlendMode::Alpha || m.color.a < 1.0f; }
 
 glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -377,7 +376,7 @@ void GlRenderer::RenderFrame(int width, int height) {
       const auto& mats = draw.renderer->sharedMaterials;
       for (int i = 0; i < static_cast<int>(mats.size()); ++i) {
         if (!mats[i]) continue;
-        if (IsBlended(*mats[i])) {
+        if (IsBlended(*mats[i])) {  // blended pass below
           if (mats[i]->color.a > 0.0f) blended.push_back({draw.renderer->sortingOrder, draw.order, &draw, i, nullptr});
         } else {
           DrawMesh(draw, *mats[i], false);
@@ -558,6 +557,13 @@ unsigned GlRenderer::TextureId(const std::shared_ptr<Texture2D>& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    g.translucent = false;
+    const auto& px = texture->pixels();
+    for (std::size_t i = 3; i < px.size(); i += 4)
+      if (px[i] < 250) {
+        g.translucent = true;
+        break;
+      }
     g.version = texture->version();
     g.width = texture->width();
     g.height = texture->height();
@@ -565,6 +571,15 @@ unsigned GlRenderer::TextureId(const std::shared_ptr<Texture2D>& texture) {
     g.smooth = texture->smooth;
   }
   return g.id;
+}
+
+bool GlRenderer::IsBlended(const Material& m) {
+  if (m.blend == BlendMode::Alpha || m.color.a < 1.0f) return true;
+  // A picture with see-through parts (a decoration layer) is blended whatever its mode says.
+  if (!m.mainTexture) return false;
+  TextureId(m.mainTexture);
+  auto it = textures_.find(m.mainTexture.get());
+  return it != textures_.end() && it->second.translucent;
 }
 
 void GlRenderer::PurgeCaches() {
@@ -696,8 +711,6 @@ void GlRenderer::DrawInterface() {
 
 void GlRenderer::DrawUiObject(GameObject& object, bool isCanvasRoot) {
   if (!object.activeSelf() || object.markedForDestroy()) return;
-  // A nested canvas is drawn in its own turn of the canvas order.
-  if (!isCanvasRoot && object.GetComponent<Canvas>()) return;
   auto* rt = object.GetComponent<RectTransform>();
   Canvas* canvas = rt ? rt->canvas() : nullptr;
   const float scale = canvas ? canvas->ScaleFactor() : 1.0f;

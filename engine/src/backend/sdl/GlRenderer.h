@@ -64,6 +64,7 @@ class GlRenderer {
     int width = 0, height = 0;
     TextureWrap wrap = TextureWrap::Repeat;
     bool smooth = true;
+    bool translucent = false;  // some pixel is see-through
   };
   struct QuadVertex {
     glm::vec3 position;
@@ -95,6 +96,7 @@ class GlRenderer {
   void DrawWorldSprite(const SpriteRenderer& sprite);
   unsigned MeshBuffers(const std::shared_ptr<Mesh>& mesh, int& indexCount);
   unsigned TextureId(const std::shared_ptr<Texture2D>& texture);
+  bool IsBlended(const Material& material);
   void PurgeCaches();
 
   // Interface drawing.

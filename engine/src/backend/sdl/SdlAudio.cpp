@@ -132,6 +132,7 @@ void SdlAudio::EndVoice(std::size_t index) {
   if (AudioSource* s = v.source.Get()) {
     s->playing = false;
     s->paused = false;
+    s->playedSeconds = 0.0f;
     s->voice = -1;
   }
   voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -1,0 +1,23 @@
+#pragma once
+// Pictures of the slimes themselves: the tileable body surface of each kind, the round slime
+// picture of each kind, and the tileable decoration layers.
+
+#include <memory>
+
+#include "engine/Texture.h"
+#include "scenes/art/Painter.h"
+
+namespace art {
+
+inline constexpr int kBodySize = 128;
+inline constexpr int kDecorationSize = 128;
+inline constexpr int kSlimePictureSize = 160;
+
+// kind 0..11 in stored order.
+Painter PaintBody(int kind);
+// A jelly blob shaded from the top left, surfaced with `body` (a painted body picture).
+Painter PaintSlimePicture(const Painter& body);
+// k = 1..kDecorationCount.
+Painter PaintDecoration(int k);
+
+}  // namespace art

@@ -1,0 +1,122 @@
+#include "scenes/art/GeneratedArt.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "scenes/art/BodyArt.h"
+#include "scenes/art/GeneratedSounds.h"
+#include "scenes/art/InterfaceArt.h"
+
+namespace art {
+namespace {
+
+double lastMs = 0.0;
+
+struct Picture {
+  std::string name;
+  std::shared_ptr<engine::Texture2D> texture;
+  glm::vec4 border{0.0f};
+};
+using Job = std::function<std::vector<Picture>()>;
+
+Picture Make(std::string name, const Painter& painter, engine::TextureWrap wrap, glm::vec4 border = glm::vec4(0.0f)) {
+  auto texture = painter.ToTexture(name, wrap);
+  return Picture{std::move(name), std::move(texture), border};
+}
+
+// The pictures in groups that can be painted side by side; each group is independent.
+std::vector<Job> PictureJobs() {
+  using engine::TextureWrap;
+  std::vector<Job> jobs;
+  for (int kind = 0; kind < kKindCount; ++kind)
+    jobs.push_back([kind] {
+      const Painter body = PaintBody(kind);
+      const std::string name(kKindNames[kind]);
+      return std::vector<Picture>{Make("body/" + name, body, TextureWrap::Repeat),
+                                  Make("slime/" + name, PaintSlimePicture(body), TextureWrap::Clamp)};
+    });
+  jobs.push_back([] {
+    std::vector<Picture> out;
+    for (int k = 1; k <= kDecorationCount; ++k)
+      out.push_back(Make("decoration/" + std::to_string(k), PaintDecoration(k), TextureWrap::Repeat));
+    return out;
+  });
+  jobs.push_back([] {
+    return std::vector<Picture>{
+        Make("ui/button", PaintRoundedBox(96, 36.0f, true), TextureWrap::Clamp, glm::vec4(40.0f)),
+        Make("ui/panel", PaintRoundedBox(96, 26.0f, false), TextureWrap::Clamp, glm::vec4(30.0f)),
+        Make("ui/scroll_handle", PaintRoundedBox(32, 15.0f, false), TextureWrap::Clamp, glm::vec4(15.0f)),
+        Make("ui/circle", PaintCircle(64), TextureWrap::Clamp),
+        Make("ui/coin", PaintCoin(), TextureWrap::Clamp),
+        Make("ui/icon_home", PaintHomeIcon(), TextureWrap::Clamp),
+        Make("ui/icon_share", PaintShareIcon(), TextureWrap::Clamp),
+        Make("ui/icon_video", PaintVideoIcon(), TextureWrap::Clamp)};
+  });
+  jobs.push_back([] {
+    return std::vector<Picture>{Make("ui/bowl", PaintBowl(), TextureWrap::Clamp),
+                                Make("bowl/surface", PaintBowlSurface(), TextureWrap::Repeat)};
+  });
+  for (int rating : kAgeRatings)
+    jobs.push_back([rating] {
+      return std::vector<Picture>{
+          Make("My/Textrues/" + std::to_string(rating), PaintAgeBadge(rating), TextureWrap::Clamp)};
+    });
+  return jobs;
+}
+
+}  // namespace
+
+double LastGenerationMilliseconds() { return lastMs; }
+
+}  // namespace art
+
+void RegisterGeneratedArt() {
+  using namespace art;
+  const auto start = std::chrono::steady_clock::now();
+
+  // Painting is pure arithmetic on private buffers, so the groups run on all cores; the
+  // resources are registered on this thread afterwards.
+  std::vector<Job> jobs = PictureJobs();
+  const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u));
+  std::vector<std::vector<Picture>> results(jobs.size());
+  std::shared_ptr<engine::AudioClip> clips[4];
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size() + 1; i = next++) {
+      if (i == jobs.size()) {
+        clips[0] = MakeClickSound();
+        clips[1] = MakeSquishSound();
+        clips[2] = MakeCoinSound();
+        clips[3] = MakeMusicLoop();
+      } else {
+        results[i] = jobs[i]();
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+
+  for (auto& group : results)
+    for (auto& picture : group) {
+      engine::Resources::RegisterTexture(picture.name, picture.texture);
+      auto sprite = engine::Sprite::FromTexture(picture.texture, 100.0f, picture.name);
+      sprite->border = picture.border;
+      engine::Resources::RegisterSprite(picture.name, sprite);
+    }
+  const char* clipNames[4] = {"click", "squish", "coin", "music"};
+  for (int i = 0; i < 4; ++i) engine::Resources::RegisterClip(clipNames[i], clips[i]);
+
+  lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  engine::Log::Message(fmt::format("Art: generated pictures and sounds in {:.1f} ms", lastMs));
+}

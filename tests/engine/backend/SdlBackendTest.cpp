@@ -1,0 +1,253 @@
+// The window backend rendering off-screen: the showcase scene is drawn with the real GL
+// renderer and the picture is checked with tolerances (never compared to a stored image).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Backend.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Renderers.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "scenes/art/GeneratedArt.h"
+#include "scenes/art/ShowcaseScene.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Texture2D;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Runtime::Get().ResetForTests();
+    engine::Runtime::Get().SetFixedStep(1.0f / 60.0f);
+    logId_ = engine::Log::Subscribe([this](const engine::LogEntry& e) { log_.push_back(e); });
+    RegisterGeneratedArt();
+    engine::WindowOptions options;
+    options.hidden = true;
+    auto backend = engine::CreateSdlBackend(options);
+    if (!backend) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
+    engine::Runtime::Get().SetBackend(std::move(backend));
+  }
+  void TearDown() override {
+    engine::Log::Unsubscribe(logId_);
+    engine::Runtime::Get().ResetForTests();
+  }
+
+  void LoadShowcase() {
+    engine::SceneManager::AddToBuildList("showcase", BuildShowcaseScene);
+    engine::SceneManager::LoadSceneNow("showcase");
+  }
+  // Draws one frame and reads it back.
+  Texture2D Frame() {
+    engine::Runtime::Get().Step();
+    Texture2D picture;
+    EXPECT_TRUE(engine::Runtime::Get().backend().ReadPixels(picture));
+    return picture;
+  }
+  static GameObject* Find(const char* name) { return GameObject::Find(name, true); }
+  // A pixel at a screen point (origin bottom-left, as the engine counts).
+  static Rgb At(const Texture2D& t, glm::vec2 screen) {
+    const int x = std::clamp(static_cast<int>(screen.x), 0, t.width() - 1);
+    const int y = std::clamp(t.height() - 1 - static_cast<int>(screen.y), 0, t.height() - 1);
+    const glm::u8vec4 p = t.GetPixel(x, y);
+    return {p.r, p.g, p.b};
+  }
+  static int Luma(Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
+  // Pixels in a screen rectangle that match `pred`.
+  static int Count(const Texture2D& t, glm::vec4 rect, const std::function<bool(Rgb)>& pred) {
+    int n = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.w); ++y)
+      for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.z); ++x)
+        if (pred(At(t, {x + 0.5f, y + 0.5f}))) ++n;
+    return n;
+  }
+  static int Difference(const Texture2D& a, const Texture2D& b, glm::vec4 rect) {
+    int n = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.w); ++y)
+      for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.z); ++x) {
+        Rgb p = At(a, {x + 0.5f, y + 0.5f}), q = At(b, {x + 0.5f, y + 0.5f});
+        if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
+      }
+    return n;
+  }
+  glm::vec2 SlimeCentreOnScreen() const {
+    auto* camera = engine::Camera::main();
+    glm::vec3 p = camera->WorldToScreenPoint(Find("Slime")->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    return {p.x, p.y};
+  }
+
+  std::vector<engine::LogEntry> log_;
+
+ private:
+  int logId_ = 0;
+};
+
+TEST_F(SdlBackendTest, ReadsNothingBeforeTheFirstFrameAndAFullPictureAfter) {
+  Texture2D before;
+  EXPECT_FALSE(engine::Runtime::Get().backend().ReadPixels(before));
+  LoadShowcase();
+  Texture2D frame = Frame();
+  ASSERT_EQ(frame.width(), 540);
+  ASSERT_EQ(frame.height(), 960);
+  // Not blank and not flat: many different colours, and the background is a gradient.
+  int distinct = 0;
+  std::vector<bool> seen(1 << 15, false);
+  for (int y = 0; y < frame.height(); y += 3)
+    for (int x = 0; x < frame.width(); x += 3) {
+      glm::u8vec4 p = frame.GetPixel(x, y);
+      int key = (p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3);
+      if (!seen[key]) distinct += (seen[key] = true);
+    }
+  EXPECT_GT(distinct, 300);
+  Rgb top = At(frame, {10, 950}), bottom = At(frame, {10, 10});
+  EXPECT_GT(std::abs(top.r - bottom.r) + std::abs(top.b - bottom.b), 40) << "the background is a gradient";
+  EXPECT_GT(Luma(top), 60);
+}
+
+TEST_F(SdlBackendTest, TheBodyIsTintedAndLitByTheSceneLight) {
+  LoadShowcase();
+  Texture2D lit = Frame();
+  const glm::vec2 centre = SlimeCentreOnScreen();
+  const glm::vec4 patch{centre.x - 30, centre.y - 20, 60, 40};
+  // The light-red tint (255, 111, 111) over a pale texture: clearly red.
+  const int reddish = Count(lit, patch, [](Rgb c) { return c.r > c.g + 40 && c.r > c.b + 30; });
+  EXPECT_GT(reddish, 60 * 40 / 2) << "the tinted body sits at the middle of the bowl";
+
+  auto* light = Find("Directional Light")->GetComponent<engine::Light>();
+  light->intensity = 0.1f;
+  Texture2D dim = Frame();
+  int litSum = 0, dimSum = 0;
+  for (int dx = -20; dx <= 20; dx += 5) {
+    litSum += Luma(At(lit, centre + glm::vec2(dx, 0)));
+    dimSum += Luma(At(dim, centre + glm::vec2(dx, 0)));
+  }
+  EXPECT_GT(litSum, dimSum * 13 / 10) << "intensity 0.1 leaves only the ambient light";
+}
+
+TEST_F(SdlBackendTest, TheDecorationLayerIsBlendedOverTheBody) {
+  LoadShowcase();
+  Texture2D decorated = Frame();
+  auto* renderer = Find("Slime")->GetComponent<engine::MeshRenderer>();
+  // Material 0 is the decoration layer: with alpha 0 it disappears, the body stays.
+  renderer->materials()[0]->color.a = 0.0f;
+  Texture2D plain = Frame();
+  const glm::vec2 centre = SlimeCentreOnScreen();
+  const glm::vec4 patch{centre.x - 60, centre.y - 30, 120, 60};
+  const int changed = Difference(decorated, plain, patch);
+  EXPECT_GT(changed, 120 * 60 / 20) << "sprinkles show over the body";
+  EXPECT_LT(changed, 120 * 60 * 3 / 4) << "between the sprinkles the body shows through";
+}
+
+TEST_F(SdlBackendTest, AChangedMeshIsUploadedAgain) {
+  LoadShowcase();
+  Texture2D full = Frame();
+  auto* filter = Find("Slime")->GetComponent<engine::MeshFilter>();
+  auto mesh = filter->mesh();
+  for (auto& v : mesh->MutableVertices()) v *= 0.35f;
+  mesh->MarkChanged();
+  Texture2D shrunk = Frame();
+  const glm::vec2 centre = SlimeCentreOnScreen();
+  // A point on the body's side, left of the small blob: the bowl's inside shows there now.
+  const glm::vec2 side = centre + glm::vec2(-110.0f, -10.0f);
+  Rgb before = At(full, side), after = At(shrunk, side);
+  EXPECT_GT(std::abs(before.r - after.r) + std::abs(before.g - after.g) + std::abs(before.b - after.b), 40);
+}
+
+TEST_F(SdlBackendTest, TextsInLatinAndChineseAreDrawnInTheirRectangles) {
+  LoadShowcase();
+  Texture2D frame = Frame();
+  struct Case {
+    const char* object;
+    const char* text;
+  };
+  for (const Case& c : {Case{"Title", "Latin"}, Case{"Subtitle", "Chinese"}}) {
+    SCOPED_TRACE(c.text);
+    auto* text = Find(c.object)->GetComponent<engine::Text>();
+    const glm::vec4 rect = Find(c.object)->GetComponent<engine::RectTransform>()->ScreenRect();
+    const glm::vec3 want = glm::vec3(text->color) * 255.0f;
+    auto close = [want](Rgb p) {
+      return std::abs(p.r - want.r) + std::abs(p.g - want.g) + std::abs(p.b - want.b) < 60;
+    };
+    const int inked = Count(frame, rect, close);
+    const float area = rect.z * rect.w;
+    EXPECT_GT(inked, area * 0.04f) << "glyphs in the text colour";
+    EXPECT_LT(inked, area * 0.6f) << "letters, not a filled box";
+    const std::string keep = text->text;
+    text->text.clear();
+    Texture2D without = Frame();
+    EXPECT_LT(Count(without, rect, close), inked / 10);
+    text->text = keep;
+  }
+  // The Chinese glyphs are real glyphs, not the font's empty boxes: two different strings of
+  // the same length ink differently.
+  auto* subtitle = Find("Subtitle")->GetComponent<engine::Text>();
+  const glm::vec4 rect = Find("Subtitle")->GetComponent<engine::RectTransform>()->ScreenRect();
+  subtitle->text = "果冻果冻果冻";
+  Texture2D a = Frame();
+  subtitle->text = "史莱史莱史莱";
+  Texture2D b = Frame();
+  EXPECT_GT(Difference(a, b, rect), 50);
+}
+
+TEST_F(SdlBackendTest, AButtonShowsItsPressedTint) {
+  LoadShowcase();
+  Texture2D up = Frame();
+  GameObject* button = Find("Play Button");
+  const glm::vec4 r = button->GetComponent<engine::RectTransform>()->ScreenRect();
+  const glm::vec2 spot{r.x + r.z * 0.9f, r.y + r.w * 0.5f};  // the face, right of the label
+  button->GetComponent<engine::Button>()->SetPressed(true);
+  Texture2D down = engine::Texture2D();
+  engine::Runtime::Get().backend().Render();
+  engine::Runtime::Get().backend().ReadPixels(down);
+  EXPECT_LT(Luma(At(down, spot)), Luma(At(up, spot)) - 15);
+}
+
+TEST_F(SdlBackendTest, SoundsPlayInTimeThroughTheMixer) {
+  LoadShowcase();
+  GameObject* o = engine::SceneManager::GetActiveScene().CreateObject("Speaker");
+  auto* source = o->AddComponent<engine::AudioSource>();
+  source->clip = engine::Resources::LoadClip("click");
+  ASSERT_TRUE(source->clip);
+  engine::Backend& backend = engine::Runtime::Get().backend();
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  backend.UpdateAudio(source->clip->length() * 0.5f);
+  EXPECT_TRUE(source->isPlaying());
+  backend.UpdateAudio(source->clip->length());
+  EXPECT_FALSE(source->isPlaying()) << "a clip that is not looped ends";
+
+  source->clip = engine::Resources::LoadClip("music");
+  source->loop = true;
+  source->Play();
+  backend.UpdateAudio(source->clip->length() * 1.5f);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->time(), source->clip->length() * 0.5f, 0.01f);
+
+  source->Pause();
+  backend.UpdateAudio(1.0f);
+  EXPECT_NEAR(source->time(), source->clip->length() * 0.5f, 0.01f) << "a paused source keeps its place";
+  source->UnPause();
+  engine::AudioListener::SetPause(true);
+  backend.UpdateAudio(1.0f);
+  EXPECT_NEAR(source->time(), source->clip->length() * 0.5f, 0.01f) << "the paused listener holds every source";
+  engine::AudioListener::SetPause(false);
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The generated pictures and sounds: every name the scenes use is there, the same on every
+// run, tileable where it is tiled and see-through where it is layered.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/Resources.h"
+#include "scenes/art/GeneratedArt.h"
+
+namespace {
+
+using engine::Resources;
+
+class GeneratedArtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Resources::Reset();
+    RegisterGeneratedArt();
+  }
+  void TearDown() override { Resources::Reset(); }
+
+  static std::vector<std::string> TextureNames() {
+    std::vector<std::string> names;
+    for (auto kind : art::kKindNames) {
+      names.push_back("body/" + std::string(kind));
+      names.push_back("slime/" + std::string(kind));
+    }
+    for (int k = 1; k <= art::kDecorationCount; ++k) names.push_back("decoration/" + std::to_string(k));
+    for (const char* n : {"ui/button", "ui/panel", "ui/scroll_handle", "ui/circle", "ui/bowl", "ui/coin",
+                          "ui/icon_home", "ui/icon_share", "ui/icon_video", "bowl/surface"})
+      names.push_back(n);
+    for (int rating : art::kAgeRatings) names.push_back("My/Textrues/" + std::to_string(rating));
+    return names;
+  }
+  // Mean colour difference between two columns of a picture.
+  static double ColumnDifference(const engine::Texture2D& t, int a, int b) {
+    double sum = 0.0;
+    for (int y = 0; y < t.height(); ++y) {
+      glm::u8vec4 p = t.GetPixel(a, y), q = t.GetPixel(b, y);
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) + std::abs(p.a - q.a);
+    }
+    return sum / t.height();
+  }
+};
+
+TEST_F(GeneratedArtTest, EveryNamedPictureIsRegisteredAsTextureAndSprite) {
+  for (const std::string& name : TextureNames()) {
+    SCOPED_TRACE(name);
+    auto texture = Resources::LoadTexture(name);
+    ASSERT_TRUE(texture);
+    EXPECT_GT(texture->width(), 8);
+    ASSERT_EQ(texture->pixels().size(), static_cast<std::size_t>(texture->width()) * texture->height() * 4);
+    auto sprite = Resources::LoadSprite(name);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture, texture);
+  }
+  EXPECT_FALSE(Resources::LoadSprite("My/Textrues/18")) << "ratings of 18 and over show a text, not a badge";
+  for (const char* clip : {"click", "squish", "coin", "music"}) {
+    SCOPED_TRACE(clip);
+    auto c = Resources::LoadClip(clip);
+    ASSERT_TRUE(c);
+    EXPECT_GT(c->length(), 0.02f);
+    int peak = 0;
+    for (auto s : c->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 8000) << "audible";
+  }
+}
+
+TEST_F(GeneratedArtTest, GenerationIsTheSameOnEveryRun) {
+  std::vector<std::vector<std::uint8_t>> first;
+  for (const std::string& name : TextureNames()) first.push_back(Resources::LoadTexture(name)->pixels());
+  auto music = Resources::LoadClip("music")->samples;
+  Resources::Reset();
+  RegisterGeneratedArt();
+  const auto names = TextureNames();
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Resources::LoadTexture(names[i])->pixels(), first[i]) << names[i];
+  EXPECT_EQ(Resources::LoadClip("music")->samples, music);
+}
+
+TEST_F(GeneratedArtTest, TiledPicturesMeetThemselvesAtTheEdges) {
+  // Across the wrap seam (last column to first) the picture changes no more than between
+  // neighbouring columns inside it.
+  std::vector<std::string> tiled;
+  for (auto kind : art::kKindNames) tiled.push_back("body/" + std::string(kind));
+  for (int k = 1; k <= art::kDecorationCount; ++k) tiled.push_back("decoration/" + std::to_string(k));
+  for (const std::string& name : tiled) {
+    SCOPED_TRACE(name);
+    auto t = Resources::LoadTexture(name);
+    EXPECT_EQ(t->wrap, engine::TextureWrap::Repeat);
+    double inside = 0.0;
+    for (int x = 0; x + 1 < t->width(); ++x) inside += ColumnDifference(*t, x, x + 1);
+    inside /= t->width() - 1;
+    EXPECT_LE(ColumnDifference(*t, t->width() - 1, 0), inside * 2.5 + 2.0);
+  }
+}
+
+TEST_F(GeneratedArtTest, DecorationsAreSeeThroughAroundTheirShapes) {
+  for (int k = 1; k <= art::kDecorationCount; ++k) {
+    SCOPED_TRACE(k);
+    auto t = Resources::LoadTexture("decoration/" + std::to_string(k));
+    int clear = 0, solid = 0;
+    for (std::size_t i = 3; i < t->pixels().size(); i += 4) {
+      clear += t->pixels()[i] < 10;
+      solid += t->pixels()[i] > 200;
+    }
+    const int total = t->width() * t->height();
+    EXPECT_GT(clear, total / 3);
+    EXPECT_GT(solid, total / 50);
+  }
+}
+
+TEST_F(GeneratedArtTest, MusicLoopHasNoSeam) {
+  auto music = Resources::LoadClip("music");
+  const auto& s = music->samples;
+  double step = 0.0;
+  for (std::size_t i = 1; i < s.size(); ++i) step += std::abs(s[i] - s[i - 1]);
+  step /= s.size() - 1;
+  EXPECT_LE(std::abs(s.front() - s.back()), step * 4 + 50);
+  EXPECT_NEAR(music->length(), 4.0f, 0.01f) << "two bars at 120 beats a minute";
+}
+
+}  // namespace
