@@ -1,0 +1,63 @@
+// Resources by name and the app's facts: data folder, web addresses, device report values.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Resources.h"
+
+#include "EngineFixture.h"
+
+namespace {
+
+class AppFactsTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    engine::Resources::SetAssetFolder(folderBefore_);
+    engine::Resources::Reset();
+    EngineTest::TearDown();
+  }
+  std::string folderBefore_ = engine::Resources::assetFolder();
+};
+
+TEST_F(AppFactsTest, TextResourcesComeFromRegistrationsOrTheAssetFolderAndNeverFromOutsideIt) {
+  std::string folder = ::testing::TempDir() + "/assets_test";
+  std::filesystem::create_directories(folder + "/tables");
+  std::ofstream(folder + "/tables/words.txt") << "a=b";
+  std::ofstream(::testing::TempDir() + "/outside.txt") << "secret";
+  engine::Resources::SetAssetFolder(folder);
+  EXPECT_EQ(engine::Resources::LoadText("tables/words"), "a=b");
+  EXPECT_FALSE(engine::Resources::LoadText("missing"));
+  for (const char* sneaky : {"../outside", "/etc/passwd", "tables/../../outside", "", "tables//words"})
+    EXPECT_FALSE(engine::Resources::LoadText(sneaky)) << sneaky;
+  engine::Resources::RegisterText("tables/words", "registered");
+  EXPECT_EQ(engine::Resources::LoadText("tables/words"), "registered");
+  EXPECT_EQ(engine::Resources::LoadSprite("none"), nullptr);
+}
+
+TEST_F(AppFactsTest, WebAddressesGoToTheOpenerAsOneArgumentAndOthersAreRefused) {
+  std::vector<std::string> opened;
+  engine::Application::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  EXPECT_TRUE(engine::Application::OpenURL("https://example.org/a b;rm -rf ~"));
+  EXPECT_FALSE(engine::Application::OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(engine::Application::OpenURL("--help"));
+  EXPECT_FALSE(engine::Application::OpenURL("https://example.org/\nX"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a b;rm -rf ~"}));
+  EXPECT_EQ(CountLevel(engine::LogLevel::Warning), 3);
+}
+
+TEST_F(AppFactsTest, DataFolderIsCreatedOnFirstUseAndDeviceFactsAreFilled) {
+  std::string folder = ::testing::TempDir() + "/data_folder_test/deeper";
+  std::filesystem::remove_all(folder);
+  engine::Application::SetPersistentDataPath(folder);
+  EXPECT_EQ(engine::Application::persistentDataPath(), folder);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_FALSE(engine::SystemInfo::operatingSystem().empty());
+  EXPECT_GT(engine::SystemInfo::processorCount(), 0);
+  EXPECT_GT(engine::SystemInfo::systemMemorySize(), 0);
+  EXPECT_EQ(engine::SystemInfo::deviceUniqueIdentifier(), engine::SystemInfo::deviceUniqueIdentifier());
+}
+
+}  // namespace
