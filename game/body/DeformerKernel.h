@@ -1,0 +1,144 @@
+#pragma once
+// The slime body's per-frame arithmetic in a cache-friendly form: positions, rest positions
+// and velocities as separate x, y, z arrays, the spring step and the pushes fused into one
+// pass over small blocks of vertices, and the normals recomputed in the same streaming pass
+// (a vertex's normal is finished a few rings after the pass reaches it). The results are
+// exactly those of the plain vertex-at-a-time loop in DeformerReference.h: every value is
+// produced by the same single-precision operations in the same order.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace body {
+
+// n 3-vectors stored as three aligned float arrays, one per axis.
+class Vec3Array {
+ public:
+  Vec3Array() = default;
+  Vec3Array(Vec3Array&&) noexcept = default;
+  Vec3Array& operator=(Vec3Array&&) noexcept = default;
+
+  // Resizes to n zero vectors (allocates).
+  void Resize(std::size_t n);
+  void Assign(const glm::vec3* values, std::size_t n);
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  float* x() { return data_.get(); }
+  float* y() { return data_.get() + stride_; }
+  float* z() { return data_.get() + 2 * stride_; }
+  const float* x() const { return data_.get(); }
+  const float* y() const { return data_.get() + stride_; }
+  const float* z() const { return data_.get() + 2 * stride_; }
+
+  glm::vec3 Get(std::size_t i) const { return {x()[i], y()[i], z()[i]}; }
+  void Set(std::size_t i, const glm::vec3& v) {
+    x()[i] = v.x;
+    y()[i] = v.y;
+    z()[i] = v.z;
+  }
+
+ private:
+  struct AlignedDelete {
+    void operator()(float* p) const;
+  };
+  std::unique_ptr<float[], AlignedDelete> data_;
+  std::size_t size_ = 0;
+  std::size_t stride_ = 0;
+};
+
+// One push as the vertices receive it: the local point, the force handed to each vertex
+// (its sign already that of the per-vertex formula), and the frame step and scale in force
+// when the push was made.
+struct VertexPush {
+  glm::vec3 point{0.0f};
+  float force = 0.0f;
+  float dt = 0.0f;
+  float uniformScale = 1.0f;
+};
+
+// One damped spring step of every vertex.
+struct SpringStep {
+  float springForce = 20.0f;
+  float damping = 5.0f;
+  float dt = 0.0f;
+  float uniformScale = 1.0f;
+};
+
+// Where a frame writes the new positions and normals; strides in floats (3 for separate
+// vec3 arrays, 6 for an interleaved position + normal buffer). Either may be null.
+struct FrameOutput {
+  float* positions = nullptr;
+  std::size_t positionStride = 3;
+  float* normals = nullptr;
+  std::size_t normalStride = 3;
+};
+
+// The per-vertex state a deformer keeps.
+struct DeformerArrays {
+  const Vec3Array* original = nullptr;
+  Vec3Array* displaced = nullptr;
+  Vec3Array* velocities = nullptr;
+};
+
+class DeformerKernel {
+ public:
+  static constexpr std::size_t kBlock = 256;
+
+  // Takes the mesh's triangles (kept in their order; triangles naming a vertex that does not
+  // exist are left out, as the normal recomputation leaves them out) and plans the
+  // streaming pass. All allocation happens here.
+  void Plan(std::size_t vertexCount, const std::uint32_t* triangles, std::size_t indexCount);
+  bool planned() const { return vertexCount_ > 0; }
+  std::size_t vertexCount() const { return vertexCount_; }
+  // Vertices kept in flight by the streaming pass (a power of two).
+  std::size_t windowSize() const { return window_; }
+
+  // Adds pushes to the velocities only.
+  void Push(const DeformerArrays& arrays, const VertexPush* pushes, std::size_t count) const;
+
+  // One frame: the pushes in `before`, the spring step, the pushes in `after`, then the
+  // positions and the recomputed normals written to `out`.
+  void Frame(const DeformerArrays& arrays, const VertexPush* before, std::size_t beforeCount,
+             const SpringStep& step, const VertexPush* after, std::size_t afterCount, const FrameOutput& out);
+
+  // Velocities that decay below 1e-38 (denormal floats) make every operation on them many
+  // times slower; flushing them to zero during a frame changes only such values.
+  bool flushDenormals = true;
+
+ private:
+  std::size_t vertexCount_ = 0;
+  std::size_t window_ = 0;
+  // Triangles as ring slots of their three vertices.
+  std::vector<std::uint32_t> slots_;
+  // After block k is stepped: triangles [triEnd_[k-1], triEnd_[k]) are summed into their
+  // vertices and vertices [normEnd_[k-1], normEnd_[k]) are finished.
+  std::vector<std::uint32_t> triEnd_;
+  std::vector<std::uint32_t> normEnd_;
+  // Ring buffers of `window_` entries of 4 floats: positions and normal sums in flight.
+  struct AlignedDelete {
+    void operator()(float* p) const;
+  };
+  std::unique_ptr<float[], AlignedDelete> ringPositions_;
+  std::unique_ptr<float[], AlignedDelete> ringNormals_;
+};
+
+// Sets flush-to-zero and denormals-are-zero for its lifetime (when asked) and restores the
+// previous floating-point control state afterwards.
+class ScopedDenormalFlush {
+ public:
+  explicit ScopedDenormalFlush(bool enable);
+  ~ScopedDenormalFlush();
+  ScopedDenormalFlush(const ScopedDenormalFlush&) = delete;
+  ScopedDenormalFlush& operator=(const ScopedDenormalFlush&) = delete;
+
+ private:
+  unsigned saved_ = 0;
+  bool active_ = false;
+};
+
+}  // namespace body
