@@ -150,8 +150,8 @@ void BuildShowcaseScene(engine::Scene& scene) {
 
   GameObject* cameraObject = scene.CreateObject("Main Camera");
   cameraObject->tag = "MainCamera";
-  cameraObject->transform().localPosition = {0.0f, 3.6f, -6.4f};
-  cameraObject->transform().SetLocalEulerAngles({28.0f, 0.0f, 0.0f});
+  cameraObject->transform().localPosition = {0.0f, 3.9f, -6.6f};
+  cameraObject->transform().SetLocalEulerAngles({22.0f, 0.0f, 0.0f});
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->fieldOfView = 52.0f;
   camera->backgroundBottom = {0.98f, 0.80f, 0.86f, 1.0f};
@@ -175,8 +175,9 @@ void BuildShowcaseScene(engine::Scene& scene) {
 
   GameObject* slime = scene.CreateObject("Slime");
   slime->transform().localPosition = {0.0f, 1.0f, 0.0f};
-  slime->transform().SetLocalEulerAngles({0.0f, 20.0f, 0.0f});
-  slime->AddComponent<MeshFilter>()->sharedMesh = art::MakeEllipsoidMesh({1.6f, 0.95f, 1.6f}, 96, 64);
+  // The mesh's poles point sideways, where the camera sees them edge-on.
+  slime->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  slime->AddComponent<MeshFilter>()->sharedMesh = art::MakeEllipsoidMesh({0.95f, 1.6f, 1.6f}, 96, 64);
   // Element 0 is the decoration layer, element 1 the body surface under it.
   auto decoration = std::make_shared<Material>();
   decoration->name = "Decoration";

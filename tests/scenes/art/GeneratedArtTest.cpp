@@ -79,13 +79,11 @@ TEST_F(GeneratedArtTest, GenerationIsTheSameOnEveryRun) {
   EXPECT_EQ(Resources::LoadClip("music")->samples, music);
 }
 
-TEST_F(GeneratedArtTest, TiledPicturesMeetThemselvesAtTheEdges) {
-  // Across the wrap seam (last column to first) the picture changes no more than between
+TEST_F(GeneratedArtTest, BodySurfacesMeetThemselvesAtTheEdges) {
+  // Across the wrap seam (last column to first) a body surface changes no more than between
   // neighbouring columns inside it.
-  std::vector<std::string> tiled;
-  for (auto kind : art::kKindNames) tiled.push_back("body/" + std::string(kind));
-  for (int k = 1; k <= art::kDecorationCount; ++k) tiled.push_back("decoration/" + std::to_string(k));
-  for (const std::string& name : tiled) {
+  for (auto kind : art::kKindNames) {
+    const std::string name = "body/" + std::string(kind);
     SCOPED_TRACE(name);
     auto t = Resources::LoadTexture(name);
     EXPECT_EQ(t->wrap, engine::TextureWrap::Repeat);

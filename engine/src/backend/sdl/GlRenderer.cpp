@@ -846,7 +846,7 @@ void GlRenderer::DrawToast() {
                 static_cast<int>(maxWidth));
   if (!image.texture) return;
   const float padX = pixelSize * 1.0f, padY = pixelSize * 0.6f;
-  const glm::vec4 box{std::round((width_ - image.width) * 0.5f - padX), std::round(height_ * 0.1f),
+  const glm::vec4 box{std::round((width_ - image.width) * 0.5f - padX), std::round(height_ * 0.2f),
                       image.width + 2 * padX, image.height + 2 * padY};
   auto panel = Resources::LoadSprite("ui/panel");
   const float ppu = panel && panel->pixelsPerUnit > 0.0f ? panel->pixelsPerUnit : 100.0f;
