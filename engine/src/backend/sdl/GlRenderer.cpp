@@ -288,10 +288,11 @@ bool GlRenderer::EnsureTarget(int width, int height) {
   fbo_ = resolveFbo_ = colorRb_ = depthRb_ = resolveRb_ = 0;
   haveFrame_ = false;
 
-  // Edges of the blob and the bowl are smoothed by 4x multisampling where the driver has it.
+  // Edges of the blob and the bowl are smoothed by 4x multisampling where the driver has it
+  // in hardware; a software rasterizer would take several times as long per frame.
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  for (int samples : {4, 1}) {
+  for (int samples : {multisample_ ? 4 : 1, 1}) {
     if (samples > maxSamples && samples > 1) continue;
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &colorRb_);

@@ -35,6 +35,11 @@ class GlRenderer {
 
   // Needs a current ES 3.0 context. False (logged) when shaders or buffers cannot be made.
   bool Init();
+  // 4x multisampling on (default) or off; takes effect with the next frame buffer.
+  void SetMultisample(bool on) {
+    multisample_ = on;
+    width_ = height_ = 0;
+  }
   // Frees every GL object; the context must still be current.
   void Release();
 
@@ -118,6 +123,7 @@ class GlRenderer {
   unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   unsigned resolveFbo_ = 0, resolveRb_ = 0;
   int samples_ = 1;
+  bool multisample_ = true;
   int width_ = 0, height_ = 0;
   bool haveFrame_ = false;
   bool ready_ = false;

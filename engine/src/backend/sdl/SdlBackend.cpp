@@ -108,6 +108,11 @@ class SdlBackend final : public Backend {
     SystemInfo::SetGraphicsFacts(renderer ? renderer : "", vendor ? vendor : "", version, maxTexture);
 
     if (!renderer_.Init()) return false;
+    const std::string rendererName = renderer ? renderer : "";
+    const bool software = rendererName.find("llvmpipe") != std::string::npos ||
+                          rendererName.find("softpipe") != std::string::npos ||
+                          rendererName.find("SwiftShader") != std::string::npos;
+    renderer_.SetMultisample(!software);
     UpdateScreenSize();
     audio_.Open();
     Log::Message(std::string("Window: ") + SDL_GetCurrentVideoDriver() + ", " + version + " on " +
