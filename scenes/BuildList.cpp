@@ -2,6 +2,8 @@
 
 #include "engine/Scene.h"
 #include "scenes/Placeholder.h"
+#include "scenes/host/ChannelDemoScene.h"
+#include "scenes/host/HealthScene.h"
 
 namespace scenes {
 
@@ -13,7 +15,7 @@ void RegisterBuildList() {
   SceneManager::AddToBuildList("MainMenu", PlaceholderScene("Title", "The title menu: play, sound, rate, exit."));
   SceneManager::AddToBuildList("mainScene",
                                PlaceholderScene("Main", "The main scene: the catalogue of slimes in bowls."));
-  SceneManager::AddToBuildList("health", PlaceholderScene("Health", "The health notice shown at every start."));
+  SceneManager::AddToBuildList("health", BuildHealthScene);
   SceneManager::AddToBuildList("CreateSlime",
                                PlaceholderScene("Workshop", "The workshop: make a slime by choosing and dragging."));
   SceneManager::AddToBuildList("Scene", PlaceholderScene("Play", "The play scene: squish a slime, earn coins."));
@@ -23,7 +25,7 @@ void RegisterBuildList() {
   // Development scenes.
   SceneManager::AddToBuildList("lab", PlaceholderScene("Lab", "A slime to squish."));
   SceneManager::AddToBuildList("showcase", PlaceholderScene("Showcase", "The renderer's showcase."));
-  SceneManager::AddToBuildList("channeldemo", PlaceholderScene("Channels", "The channel buttons."));
+  SceneManager::AddToBuildList("channeldemo", BuildChannelDemoScene);
 }
 
 }  // namespace scenes

@@ -64,6 +64,8 @@ void BuildChannelDemoScene(engine::Scene& scene) {
     float x = (index % 2 == 0) ? -250.0f : 250.0f;
     float y = -1010.0f - 190.0f * static_cast<float>(index / 2);
     engine::Button* button = AddButton(*canvas, entry.object, " ", {0.5f, 1.0f}, {x, y}, size);
+    // The light button picture under a pink tint keeps the white captions readable.
+    if (auto* image = button->gameObject().GetComponent<engine::Image>()) image->color = {0.93f, 0.45f, 0.66f, 1.0f};
     auto* manager = button->gameObject().AddComponent<ButtonMgr>();
     manager->name = entry.role;
     if (*entry.operation) button->Bind(&button->gameObject(), entry.operation);
