@@ -186,6 +186,10 @@ GLOOPERY_INLINE void FinishVertices(std::size_t v0, std::size_t v1, std::size_t 
   }
 }
 
+GLOOPERY_CLONES void StepAll(const Pointers& s, std::size_t n, const SpringStep& step) {
+  for (std::size_t b = 0; b < n; b += DeformerKernel::kBlock) StepRange(s, b, std::min(n, b + DeformerKernel::kBlock), step);
+}
+
 GLOOPERY_CLONES void PushAll(const Pointers& s, std::size_t n, const VertexPush* pushes, std::size_t count) {
   for (std::size_t b = 0; b < n; b += DeformerKernel::kBlock) {
     const std::size_t e = std::min(n, b + DeformerKernel::kBlock);
@@ -203,14 +207,14 @@ struct FramePlan {
 };
 
 GLOOPERY_CLONES void RunFrame(const Pointers& s, const FramePlan& plan, const VertexPush* before,
-                              std::size_t beforeCount, const SpringStep& step, const VertexPush* after,
+                              std::size_t beforeCount, const SpringStep* step, const VertexPush* after,
                               std::size_t afterCount, const FrameOutput& out) {
   const std::size_t n = plan.n;
   std::size_t tri = 0, done = 0;
   for (std::size_t k = 0, b = 0; b < n; ++k, b += DeformerKernel::kBlock) {
     const std::size_t e = std::min(n, b + DeformerKernel::kBlock);
     for (std::size_t p = 0; p < beforeCount; ++p) PushRange(s, b, e, before[p]);
-    StepRange(s, b, e, step);
+    if (step) StepRange(s, b, e, *step);
     for (std::size_t p = 0; p < afterCount; ++p) PushRange(s, b, e, after[p]);
     // Blocks never straddle the ring's end: the ring is a multiple of the block.
     const std::size_t ring = b & plan.mask;
@@ -308,7 +312,23 @@ void DeformerKernel::Frame(const DeformerArrays& arrays, const VertexPush* befor
   ScopedDenormalFlush flush(flushDenormals);
   const FramePlan plan{vertexCount_,    window_ - 1,          slots_.data(),        triEnd_.data(),
                        normEnd_.data(), ringPositions_.get(), ringNormals_.get()};
-  RunFrame(PointersOf(arrays), plan, before, beforeCount, step, after, afterCount, out);
+  RunFrame(PointersOf(arrays), plan, before, beforeCount, &step, after, afterCount, out);
+}
+
+void DeformerKernel::Step(const DeformerArrays& arrays, const SpringStep& step) const {
+  if (!planned()) return;
+  CheckArrays(arrays, vertexCount_);
+  ScopedDenormalFlush flush(flushDenormals);
+  StepAll(PointersOf(arrays), vertexCount_, step);
+}
+
+void DeformerKernel::Normals(const DeformerArrays& arrays, const FrameOutput& out) {
+  if (!planned()) return;
+  CheckArrays(arrays, vertexCount_);
+  ScopedDenormalFlush flush(flushDenormals);
+  const FramePlan plan{vertexCount_,    window_ - 1,          slots_.data(),        triEnd_.data(),
+                       normEnd_.data(), ringPositions_.get(), ringNormals_.get()};
+  RunFrame(PointersOf(arrays), plan, nullptr, 0, nullptr, nullptr, 0, out);
 }
 
 ScopedDenormalFlush::ScopedDenormalFlush(bool enable) {

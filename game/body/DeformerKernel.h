@@ -100,6 +100,10 @@ class DeformerKernel {
 
   // Adds pushes to the velocities only.
   void Push(const DeformerArrays& arrays, const VertexPush* pushes, std::size_t count) const;
+  // The spring step alone (positions and velocities; nothing written out).
+  void Step(const DeformerArrays& arrays, const SpringStep& step) const;
+  // The current positions and their recomputed normals written to `out`.
+  void Normals(const DeformerArrays& arrays, const FrameOutput& out);
 
   // One frame: the pushes in `before`, the spring step, the pushes in `after`, then the
   // positions and the recomputed normals written to `out`.

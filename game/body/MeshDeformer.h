@@ -1,0 +1,59 @@
+#pragma once
+// The slime body's soft surface: every vertex springs back towards its rest position, damped,
+// and pushes near the surface add velocity towards (or away from) the push point.
+// Single-precision throughout; the arithmetic runs in body::DeformerKernel.
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Mesh.h"
+#include "game/body/DeformerKernel.h"
+
+class MeshDeformer : public engine::Component {
+ public:
+  // Velocity change per second per unit of displacement from rest (local units).
+  float springForce = 20.0f;
+  // Damping rates per second while the primary pointer is held, and at all other times.
+  float dampingDown = 5.0f;
+  float dampingUp = 5.0f;
+  // True from the frame the primary pointer goes down to the frame it is released; written
+  // only by the touch input, read by every deformer.
+  static bool mouseDown;
+
+  // A push centred on a world point; a positive force draws the vertices towards it. Pushes
+  // add up; before the set-up step they find nothing to act on and are ignored.
+  void AddDeformingForce(glm::vec3 point, float force);
+
+  // Set-up step: the object's own copy of its mesh and the per-vertex arrays.
+  void Start() override;
+  // Frame step: every vertex one damped spring step, then positions and normals into the
+  // mesh (in place, no allocation).
+  void Update() override;
+
+  bool isSetUp() const { return kernel_.planned(); }
+  const std::shared_ptr<engine::Mesh>& mesh() const { return deformingMesh; }
+
+ private:
+  friend struct MeshDeformerTestAccess;
+  // Pushes are applied at the next frame step in the order they came, each with the frame
+  // step and scale of its own moment: velocities come out exactly as if applied at once
+  // (nothing else reads or moves the vertices in between), and the step and pushes share one
+  // pass over memory.
+  static constexpr std::size_t kPendingPushes = 16;
+
+  void ApplyPendingPushes();
+
+  std::shared_ptr<engine::Mesh> deformingMesh;
+  body::Vec3Array originalVertices;
+  body::Vec3Array displacedVertices;
+  body::Vec3Array vertexVelocities;
+  float uniformScale = 1.0f;
+
+  body::DeformerKernel kernel_;
+  std::array<body::VertexPush, kPendingPushes> pending_{};
+  std::size_t pendingCount_ = 0;
+};

@@ -1,0 +1,3 @@
+#include "game/creation/MakeSlimes.h"
+
+bool MakeSlimes::mouseMoving = false;
