@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "scenes/Placeholder.h"
+#include "scenes/art/ShowcaseScene.h"
 #include "scenes/host/ChannelDemoScene.h"
 #include "scenes/host/HealthScene.h"
 
@@ -24,7 +25,7 @@ void RegisterBuildList() {
   SceneManager::AddToBuildList("Scene1", PlaceholderScene("Scene1", "The pause menu's home scene."));
   // Development scenes.
   SceneManager::AddToBuildList("lab", PlaceholderScene("Lab", "A slime to squish."));
-  SceneManager::AddToBuildList("showcase", PlaceholderScene("Showcase", "The renderer's showcase."));
+  SceneManager::AddToBuildList("showcase", BuildShowcaseScene);
   SceneManager::AddToBuildList("channeldemo", BuildChannelDemoScene);
 }
 

@@ -48,18 +48,9 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
-  if (!oneShot) return;
+  if (!oneShot || mute) return;
   // A one-shot plays over whatever the source plays; the source's own state is kept.
-  auto keep = clip;
-  bool wasPlaying = playing;
-  float keepVolume = volume;
-  if (!wasPlaying) {
-    clip = std::move(oneShot);
-    volume = keepVolume * volumeScale;
-    Play();
-    volume = keepVolume;
-    clip = keep;
-  }
+  Runtime::Get().backend().PlayOneShot(std::move(oneShot), volume * volumeScale);
 }
 
 bool AudioSource::isPlaying() const { return playing && !paused; }

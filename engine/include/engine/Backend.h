@@ -11,6 +11,7 @@
 namespace engine {
 
 class AudioSource;
+struct AudioClip;
 
 class Backend {
  public:
@@ -32,6 +33,8 @@ class Backend {
   virtual void PlaySource(AudioSource& source) = 0;
   virtual void StopSource(AudioSource& source) = 0;
   virtual void PauseSource(AudioSource& source, bool paused) = 0;
+  // Plays a clip once over whatever else plays, at `volume` (0..1) times the listener volume.
+  virtual void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) { (void)clip, (void)volume; }
   virtual void SetListenerVolume(float volume) = 0;
   virtual void SetListenerPaused(bool paused) = 0;
   // Advances playback state (isPlaying of finished clips) by real seconds.

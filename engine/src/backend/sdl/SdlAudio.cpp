@@ -211,7 +211,22 @@ void SdlAudio::SetListenerPaused(bool paused) {
   }
 }
 
+void SdlAudio::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) {
+  if (!open_ || !clip || clip->length() <= 0.0f) return;
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return;
+  int channel = Mix_PlayChannel(-1, chunk, 0);
+  if (channel < 0) return;
+  for (auto& other : voices_)
+    if (other.channel == channel) other.channel = -1;
+  float v = std::clamp(volume * listenerVolume_, 0.0f, 1.0f);
+  Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+  if (listenerPaused_) Mix_Pause(channel);
+  oneShots_.emplace_back(channel, std::move(clip));
+}
+
 void SdlAudio::Update(float unscaledDt) {
+  std::erase_if(oneShots_, [this](const auto& shot) { return !open_ || !Mix_Playing(shot.first); });
   for (std::size_t i = 0; i < voices_.size();) {
     Voice& v = voices_[i];
     AudioSource* s = v.source.Get();

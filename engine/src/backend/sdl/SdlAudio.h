@@ -30,6 +30,7 @@ class SdlAudio {
   void Play(AudioSource& source);
   void Stop(AudioSource& source);
   void Pause(AudioSource& source, bool paused);
+  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume);
   void SetListenerVolume(float volume);
   void SetListenerPaused(bool paused);
   void Update(float unscaledDt);
@@ -57,6 +58,8 @@ class SdlAudio {
   float listenerVolume_ = 1.0f;
   bool listenerPaused_ = false;
   std::vector<Voice> voices_;
+  // One-shots keep their clip alive while their channel plays it.
+  std::vector<std::pair<int, std::shared_ptr<AudioClip>>> oneShots_;
   std::unordered_map<const AudioClip*, ChunkEntry> chunks_;
   int updatesSincePurge_ = 0;
 };

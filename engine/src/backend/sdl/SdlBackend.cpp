@@ -199,6 +199,9 @@ class SdlBackend final : public Backend {
   bool hasRenderer() const override { return context_ != nullptr; }
 
   void PlaySource(AudioSource& source) override { audio_.Play(source); }
+  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) override {
+    audio_.PlayOneShot(std::move(clip), volume);
+  }
   void StopSource(AudioSource& source) override { audio_.Stop(source); }
   void PauseSource(AudioSource& source, bool paused) override { audio_.Pause(source, paused); }
   void SetListenerVolume(float volume) override { audio_.SetListenerVolume(volume); }
