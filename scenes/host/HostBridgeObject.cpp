@@ -22,6 +22,8 @@ void EnsureHostBridge(engine::Scene& scene) {
   engine::GameObject* ads = scene.CreateObject(kAdEventObject);
   ads->AddComponent<Marina>();
   ads->AddComponent<ReelioScript>();
+  // Scripted runs reach the ad hooks with "mark adevent <object> <text>".
+  DevelopmentAdKit::InstallScriptMarks();
 }
 
 }  // namespace scenes

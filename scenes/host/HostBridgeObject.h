@@ -10,7 +10,8 @@ namespace scenes {
 // the host's message receiver (RewardNode) and the rewarded-video dispatcher (Data), and a
 // root "AdMarina" with the ad event hook (Marina) and the video-ad kit's start
 // (ReelioScript). All of them survive scene loads. The bridge's test mode is the setting
-// "host.test_mode", on by default unless a host application is attached.
+// "host.test_mode", on by default unless a host application is attached. Scripted runs can
+// then send ad events with the step "mark adevent <object> <event text>".
 void EnsureHostBridge(engine::Scene& scene);
 
 }  // namespace scenes
