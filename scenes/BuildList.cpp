@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "scenes/Placeholder.h"
+#include "scenes/play/PlayScene.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/host/ChannelDemoScene.h"
 #include "scenes/host/HealthScene.h"
@@ -19,7 +20,7 @@ void RegisterBuildList() {
   SceneManager::AddToBuildList("health", BuildHealthScene);
   SceneManager::AddToBuildList("CreateSlime",
                                PlaceholderScene("Workshop", "The workshop: make a slime by choosing and dragging."));
-  SceneManager::AddToBuildList("Scene", PlaceholderScene("Play", "The play scene: squish a slime, earn coins."));
+  SceneManager::AddToBuildList("Scene", BuildPlayScene);
   SceneManager::AddToBuildList("Picture Slime",
                                PlaceholderScene("Picture Slime", "Put a photo or a picture on a slime."));
   SceneManager::AddToBuildList("Scene1", PlaceholderScene("Scene1", "The pause menu's home scene."));

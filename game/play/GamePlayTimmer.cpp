@@ -1,13 +1,51 @@
 #include "game/play/GamePlayTimmer.h"
 
+#include <fmt/format.h>
+
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/body/MeshDeformerInput.h"
+#include "game/host/Constant.h"
 #include "game/play/Data.h"
+#include "game/play/GenerateCoins.h"
 
 engine::Ref<GamePlayTimmer> GamePlayTimmer::_instance;
 
 void GamePlayTimmer::Awake() {
   engine::Log::Message("Instance Ok");
   if (!_instance) _instance = this;
+}
+
+void GamePlayTimmer::Start() { TimeCountDown(timeMaxInSeconds); }
+
+void GamePlayTimmer::TimeCountDown(int maxtime) { StartCoroutine(CountDown(maxtime)); }
+
+engine::Task GamePlayTimmer::CountDown(int maxtime) {
+  int m = maxtime;
+  engine::Log::Message(fmt::format("time : {}", m));
+  while (m >= 0) {
+    seconds = m % 60;
+    mint = m / 60;
+    if (engine::Text* label = timmer.Get()) label->text = fmt::format("{} : {}", mint, seconds);
+    m = m - 1;
+    co_await engine::WaitForSeconds(1.0f);
+  }
+  TimeIsUp();
+}
+
+void GamePlayTimmer::TimeIsUp() {
+  timeIsUp_ = true;
+  if (engine::GameObject* popup = gameOverPopup.Get()) popup->SetActive(true);
+  if (Constant* bridge = Constant::instance.Get())
+    bridge->changeState(3);
+  else
+    engine::Log::Error("GamePlayTimmer: no host bridge (Constant) is registered");
+  // The coin generator and its sound sit on the timer's own object.
+  if (auto* coins = gameObject().GetComponent<GenerateCoins>()) coins->SetEnabled(false);
+  if (auto* sound = gameObject().GetComponent<engine::AudioSource>()) sound->Stop();
+  if (MeshDeformerInput* input = _slime1.Get()) input->SetEnabled(false);
+  if (engine::Ripple* ripple = _slime2.Get()) ripple->SetEnabled(false);
 }
 
 void GamePlayTimmer::CallVideoAd() {
@@ -21,6 +59,7 @@ void GamePlayTimmer::GiveWatchReward() {}
 const engine::OperationTable& GamePlayTimmer::Operations() const {
   static const engine::OperationTable table = [] {
     engine::OperationTable t;
+    t.Add("TimeCountDown", &GamePlayTimmer::TimeCountDown);
     t.Add("CallVideoAd", &GamePlayTimmer::CallVideoAd);
     t.Add("GiveWatchReward", &GamePlayTimmer::GiveWatchReward);
     return t;

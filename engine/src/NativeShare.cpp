@@ -1,0 +1,212 @@
+#include "engine/NativeShare.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+struct ShareState {
+  std::function<bool(Texture2D&)> capture;
+  std::function<bool(const std::string&)> opener;
+  std::string lastPath;
+  Ref<GameObject> chooser;
+};
+
+ShareState& S() {
+  static ShareState state;
+  return state;
+}
+
+bool SpawnFileOpener(const std::string& path) {
+  // One argument, no shell: the path cannot become a command.
+  const char* argv[] = {"xdg-open", path.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+// "Screenshot_20240131_154502.png", with "-2", "-3"... when shares come within a second.
+std::string NewPicturePath() {
+  const std::filesystem::path folder = Application::picturesPath();
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+  std::filesystem::path path = folder / fmt::format("Screenshot_{}.png", stamp);
+  for (int n = 2; std::filesystem::exists(path); ++n) path = folder / fmt::format("Screenshot_{}-{}.png", stamp, n);
+  return path.string();
+}
+
+std::string PercentEncode(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~')
+      out += static_cast<char>(c);
+    else
+      out += fmt::format("%{:02X}", c);
+  }
+  return out;
+}
+
+GameObject* AddRect(GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  GameObject* child = parent.CreateChild(name);
+  child->layer = kUiLayer;
+  child->AddComponent<RectTransform>()->Place(anchor, position, size);
+  return child;
+}
+
+Text* AddLabel(GameObject& parent, const char* name, const std::string& text, glm::vec2 position, glm::vec2 size,
+               float fontSize, glm::vec4 color, bool bold) {
+  auto* label = AddRect(parent, name, {0.5f, 0.5f}, position, size)->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->color = color;
+  label->bold = bold;
+  return label;
+}
+
+void AddChoice(GameObject& panel, const char* name, const std::string& caption, glm::vec2 position, glm::vec4 color,
+               std::function<void()> action) {
+  GameObject* object = AddRect(panel, name, {0.5f, 0.5f}, position, {640.0f, 130.0f});
+  auto* image = object->AddComponent<Image>();
+  image->sprite = Resources::LoadSprite("ui/button");
+  image->color = color;
+  auto* button = object->AddComponent<Button>();
+  button->AddListener([action = std::move(action)] {
+    // The chooser goes first: whatever the target does, the player is back in the game.
+    NativeShare::CloseChooser();
+    if (action) action();
+  });
+  AddLabel(*object, "Text", caption, {0.0f, 0.0f}, {620.0f, 120.0f}, 54.0f, {1.0f, 1.0f, 1.0f, 1.0f}, true);
+}
+
+// Builds the chooser over everything else of the active scene.
+void OpenChooser(const ShareRequest& request, const std::shared_ptr<Texture2D>& picture, const std::string& path) {
+  NativeShare::CloseChooser();
+  GameObject* root = SceneManager::GetActiveScene().CreateObject(NativeShare::kChooserObject);
+  root->layer = kUiLayer;
+  root->AddComponent<Canvas>()->sortingOrder = 900;
+  root->AddComponent<RectTransform>()->Stretch();
+
+  // Takes every pointer test, so nothing of the game behind is pressed while it is open.
+  GameObject* shade = root->CreateChild("Shade");
+  shade->layer = kUiLayer;
+  shade->AddComponent<RectTransform>()->Stretch();
+  shade->AddComponent<Image>()->color = {0.06f, 0.03f, 0.10f, 0.62f};
+
+  GameObject* panel = AddRect(*root, "Panel", {0.5f, 0.5f}, {0.0f, -40.0f}, {860.0f, 1320.0f});
+  auto* panelImage = panel->AddComponent<Image>();
+  panelImage->sprite = Resources::LoadSprite("ui/panel");
+  panelImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
+
+  AddLabel(*panel, "Title", request.chooserTitle, {0.0f, 570.0f}, {800.0f, 110.0f}, 70.0f,
+           {0.36f, 0.16f, 0.44f, 1.0f}, true);
+  if (picture && picture->width() > 0 && picture->height() > 0) {
+    // The picture being shared, at most 560 tall, keeping its shape.
+    const float height = 560.0f;
+    const float width = height * static_cast<float>(picture->width()) / static_cast<float>(picture->height());
+    GameObject* frame = AddRect(*panel, "Frame", {0.5f, 0.5f}, {0.0f, 190.0f}, {width + 24.0f, height + 24.0f});
+    frame->AddComponent<Image>()->color = {0.36f, 0.16f, 0.44f, 0.35f};
+    auto* thumb = AddRect(*panel, "Picture", {0.5f, 0.5f}, {0.0f, 190.0f}, {width, height})->AddComponent<Image>();
+    thumb->sprite = Sprite::FromTexture(picture, 100.0f, "share/picture");
+    thumb->raycastTarget = false;
+  }
+  AddLabel(*panel, "Subject", request.subject, {0.0f, -140.0f}, {800.0f, 70.0f}, 44.0f, {0.30f, 0.20f, 0.35f, 1.0f},
+           false);
+  AddLabel(*panel, "Saved", "Saved to " + std::filesystem::path(path).filename().string(), {0.0f, -205.0f},
+           {800.0f, 56.0f}, 34.0f, {0.45f, 0.40f, 0.50f, 1.0f}, false);
+
+  AddChoice(*panel, "Open Picture", "Open picture", {0.0f, -320.0f}, {0.40f, 0.72f, 0.95f, 1.0f}, [path] {
+    auto& opener = S().opener;
+    const bool ok = opener ? opener(path) : SpawnFileOpener(path);
+    if (!ok) {
+      Log::Warning("Share: no program could open " + path);
+      Toast::Show("The picture is in your pictures folder");
+    }
+  });
+  AddChoice(*panel, "Send By Mail", "Send by mail", {0.0f, -465.0f}, {0.98f, 0.62f, 0.40f, 1.0f},
+            [subject = request.subject, text = request.text, path] {
+              const std::string body = text + "\n\n" + path;
+              Application::OpenURL("mailto:?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(body));
+            });
+  AddChoice(*panel, "Cancel", "Cancel", {0.0f, -610.0f}, {0.70f, 0.62f, 0.76f, 1.0f}, nullptr);
+  S().chooser = root;
+}
+
+Task CaptureAndShare(ShareRequest request) {
+  co_await EndOfFrame();
+  auto picture = std::make_shared<Texture2D>();
+  const auto& capture = S().capture;
+  const bool captured = capture ? capture(*picture) : Runtime::Get().backend().ReadPixels(*picture);
+  if (GameObject* hidden = request.showAfterCapture.Get()) hidden->SetActive(true);
+
+  bool opened = false;
+  if (!captured) {
+    Log::Warning("Share: the screen could not be captured (this run draws nothing); the share chooser was not opened");
+  } else {
+    const std::string path = NewPicturePath();
+    if (!picture->SavePng(path)) {
+      Log::Warning("Share: the picture could not be written to " + path + "; the share chooser was not opened");
+    } else {
+      S().lastPath = path;
+      Log::Message("Share: picture written to " + path);
+      OpenChooser(request, picture, path);
+      opened = true;
+    }
+  }
+  if (request.onFinished) request.onFinished(opened);
+}
+
+}  // namespace
+
+void NativeShare::ShareScreenshot(Component& owner, ShareRequest request) {
+  if (!owner.IsAlive() || !owner.gameObject().activeInHierarchy())
+    throw std::runtime_error("the screen capture cannot start: '" + owner.gameObject().name + "' is not active");
+  if (owner.StartCoroutine(CaptureAndShare(std::move(request))) == 0)
+    throw std::runtime_error("the screen capture could not be started on '" + owner.gameObject().name + "'");
+}
+
+bool NativeShare::chooserOpen() { return static_cast<bool>(S().chooser); }
+
+const std::string& NativeShare::lastPicturePath() { return S().lastPath; }
+
+void NativeShare::CloseChooser() {
+  if (GameObject* chooser = S().chooser.Get()) Destroy(chooser);
+  S().chooser = nullptr;
+}
+
+void NativeShare::SetCaptureForTests(std::function<bool(Texture2D&)> capture) { S().capture = std::move(capture); }
+void NativeShare::SetFileOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
+
+void NativeShare::Reset() {
+  CloseChooser();
+  S() = ShareState{};
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "game/play/ShareScreenshot.h"
+
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/NativeShare.h"
+#include "game/data/Coins.h"
+#include "game/diagnostics/StaticScript.h"
+
+void ShareScreenshot(engine::Component& owner, const std::string& subject, const std::string& text,
+                     engine::GameObject* showAgain) {
+  engine::Ref<engine::GameObject> hidden(showAgain);
+  try {
+    engine::ShareRequest request;
+    request.subject = subject;
+    request.text = text;
+    request.showAfterCapture = hidden;
+    request.onFinished = [](bool chooserOpened) {
+      // A chooser that could not open was logged as a warning by the share itself.
+      if (!chooserOpened) return;
+      const std::int32_t total = AddCoins(kShareReward);
+      engine::Log::Message(fmt::format("Share: {} coins for sharing. Total Coins : {}", kShareReward, total));
+    };
+    engine::NativeShare::ShareScreenshot(owner, std::move(request));
+  } catch (const std::exception& error) {
+    if (engine::GameObject* object = hidden.Get()) object->SetActive(true);
+    StaticScript::ReportCaught(error.what(), "ShareScreenshot");
+  }
+}

@@ -1,0 +1,146 @@
+#include "game/play/SlimeMaking.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/body/MeshDeformer.h"
+#include "game/body/MeshDeformerInput.h"
+#include "game/body/SlimeLook.h"
+#include "game/data/SaveData.h"
+#include "game/diagnostics/StaticScript.h"
+#include "game/play/GamePlayTimmer.h"
+#include "game/play/HtmlColor.h"
+
+namespace {
+
+// The colour of a record whose code does not parse: the record's own default, so the slime
+// still shows as a slime.
+constexpr glm::vec4 kFallbackColor{1.0f, 111.0f / 255.0f, 111.0f / 255.0f, 1.0f};
+
+template <class List>
+auto& Element(List& list, long long index, const char* what) {
+  if (index < 0 || index >= static_cast<long long>(list.size()))
+    throw std::out_of_range(
+        fmt::format("{} has no element {} (it has {})", what, index, static_cast<long long>(list.size())));
+  return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void SlimeMaking::Start() {
+  SaveData::dataPath = SaveData::DefaultPath();
+  userSlimes = SaveData::LoadSlimes();
+  if (userSlimes && userSlimes->SelectedSlime) {
+    selectedSlime = userSlimes->SelectedSlime;
+    engine::Log::Message("Select Slime is " + selectedSlime->slimeName);
+  } else {
+    engine::Log::Message("Select Slime is Null");
+    selectedSlime = std::make_shared<UserSlimeData>();
+  }
+  MakeSlime();
+}
+
+void SlimeMaking::MakeSlime() {
+  if (!selectedSlime) selectedSlime = std::make_shared<UserSlimeData>();
+  const UserSlimeData& slime = *selectedSlime;
+  ApplySlimesTypeFactors(slime.slimeType);
+  // Without a look for the kind the scene's slime stays as the scene set it.
+  if (materials.size() < 2 || !materials[0] || !materials[1]) return;
+  engine::Material& decoration = *materials[0];
+  engine::Material& body = *materials[1];
+
+  if (!slime.userCreated) {
+    // A ready-made slime shows the picture its Id chose, never a decoration or colour code.
+    decoration.color.a = 0.0f;
+    return;
+  }
+
+  ApplyUserCreatedSlimeTextures(slime.slimeType);
+  if (auto color = ParseHtmlColor("#" + slime.colorCode)) {
+    body.color = *color;
+  } else {
+    engine::Log::Warning(fmt::format("The colour code \"{}\" of slime \"{}\" is not a colour; showing the default colour",
+                                     slime.colorCode, slime.slimeName));
+    body.color = kFallbackColor;
+  }
+
+  const glm::vec3 rgb{decoration.color};
+  if (slime.decorationItem != 0) {
+    // Looked up first: a number the list does not have leaves the layer as it was.
+    auto& picture = Element(DecorationItems, static_cast<long long>(slime.decorationItem) - 1, "DecorationItems");
+    decoration.color = glm::vec4(rgb, 1.0f);
+    decoration.mainTexture = picture;
+    decoration.mainTextureScale = {kDecorationTiling, kDecorationTiling};
+  } else {
+    decoration.color = glm::vec4(rgb, 0.0f);
+  }
+}
+
+void SlimeMaking::ApplyUserCreatedSlimeTextures(SlimeType type) {
+  const auto index = body::UserCreatedTextureIndex(type);
+  if (!index) return;
+  Element(materials, 1, "The slime's materials")->mainTexture =
+      Element(UserCreatedSlimeTextures, *index, "UserCreatedSlimeTextures");
+}
+
+void SlimeMaking::ApplySlimesTypeFactors(SlimeType type) {
+  try {
+    engine::Log::Message(fmt::format("Selected Slime {}", selectedSlime ? selectedSlime->Id : 0));
+    if (const auto look = body::PlayLookOf(type)) {
+      engine::GameObject* camera = sphereCamera.Get();
+      if (!camera) throw std::runtime_error("sphereCamera is not set");
+      camera->SetActive(true);
+      if (look->lightIntensity) {
+        engine::Light* light = directionLight.Get();
+        if (!light) throw std::runtime_error("directionLight is not set");
+        light->intensity = *look->lightIntensity;
+      }
+
+      engine::GameObject* slimeBody = Element(slimeObjects, look->body, "slimeObjects").Get();
+      if (!slimeBody) throw std::runtime_error(fmt::format("slimeObjects element {} is not set", look->body));
+      slimeBody->SetActive(true);
+      objSlime = slimeBody;
+      MeshDeformer* deformer = slimeBody->GetComponent<MeshDeformer>();
+      if (!deformer) throw std::runtime_error(fmt::format("the slime body '{}' has no MeshDeformer", slimeBody->name));
+      meshDeformer = deformer;
+      auto* renderer = slimeBody->GetComponent<engine::MeshRenderer>();
+      if (!renderer) throw std::runtime_error(fmt::format("the slime body '{}' has no MeshRenderer", slimeBody->name));
+      materials = renderer->materials();
+
+      deformer->springForce = look->springForce;
+      deformer->dampingDown = look->dampingDown;
+      deformer->dampingUp = look->dampingUp;
+      MeshDeformerInput* input = meshDeformerInput.Get();
+      if (!input) throw std::runtime_error("meshDeformerInput is not set");
+      input->force = look->force;
+
+      const std::int32_t id = selectedSlime ? selectedSlime->Id : 0;
+      auto& surface = Element(materials, 1, "The slime body's materials");
+      if (!surface) throw std::runtime_error("the slime body's material 1 is missing");
+      surface->mainTexture = Element(PreDefineSlimeTextures, id, "PreDefineSlimeTextures");
+      surface->mainTextureScale = look->textureScale;
+    }
+
+    engine::Log::Message("Setting Time Properties");
+    GamePlayTimmer* timer = GamePlayTimmer::_instance.Get();
+    if (!timer) throw std::runtime_error("no play timer (GamePlayTimmer) is registered");
+    timer->_slime1 = meshDeformerInput;
+  } catch (const std::exception& error) {
+    StaticScript::ReportCaught(error.what(), "ApplySlimesTypeFactors");
+  }
+}
+
+const engine::OperationTable& SlimeMaking::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("MakeSlime", &SlimeMaking::MakeSlime);
+    t.Add("ApplyUserCreatedSlimeTextures", &SlimeMaking::ApplyUserCreatedSlimeTexturesOp);
+    t.Add("ApplySlimesTypeFactors", &SlimeMaking::ApplySlimesTypeFactorsOp);
+    return t;
+  }();
+  return table;
+}

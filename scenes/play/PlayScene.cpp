@@ -1,0 +1,285 @@
+#include "scenes/play/PlayScene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Physics.h"
+#include "engine/Renderers.h"
+#include "engine/Resources.h"
+#include "engine/Ripple.h"
+#include "engine/Ui.h"
+#include "game/body/BlobMesh.h"
+#include "game/body/MeshDeformer.h"
+#include "game/body/MeshDeformerInput.h"
+#include "game/diagnostics/StaticScript.h"
+#include "game/play/GameManager.h"
+#include "game/play/GamePlayTimmer.h"
+#include "game/play/GenerateCoins.h"
+#include "game/play/SlimeMaking.h"
+#include "scenes/SceneKit.h"
+#include "scenes/art/GeneratedArt.h"
+#include "scenes/art/ShowcaseScene.h"
+#include "scenes/play/ReadyMadeSlimes.h"
+
+namespace {
+
+using engine::GameObject;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+// Play time of one round, seconds.
+constexpr int kPlaySeconds = 60;
+// Coin earning: the growth value e^(speed * seconds of moving drag) reaches the threshold
+// after ln(totalTime) / speed seconds, so a payment of 5 falls due every ~2.3 s of dragging.
+constexpr float kCoinThreshold = 10.0f;
+constexpr float kCoinSpeed = 1.0f;
+
+constexpr vec4 kInk{0.30f, 0.14f, 0.40f, 1.0f};
+constexpr vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr vec4 kHeaderColor{0.52f, 0.33f, 0.74f, 0.96f};
+constexpr vec4 kPink{0.98f, 0.52f, 0.72f, 1.0f};
+constexpr vec4 kSky{0.36f, 0.70f, 0.96f, 1.0f};
+constexpr vec4 kOrange{0.99f, 0.63f, 0.30f, 1.0f};
+constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
+
+// A prepared body: its shape and how its surface takes the light.
+struct BodyRecipe {
+  const char* name;
+  body::BlobShape shape;
+  float glossiness;
+  float rimStrength;
+};
+
+// Body 0 carries the blistered kind, 1 the plain jellies, 2 the liquid ones, 3 the organic
+// one (the kind look picks among them).
+const std::array<BodyRecipe, 4> kBodies = {{
+    {"Blistered Slime", {5, 1.0f, 0.84f, 0.62f, 1.0f}, 0.35f, 0.30f},
+    {"Jelly Slime", {5, 1.0f, 0.80f, 0.62f, 1.0f}, 0.75f, 0.45f},
+    {"Liquid Slime", {5, 1.04f, 0.64f, 0.56f, 1.0f}, 0.95f, 0.60f},
+    {"Organic Slime", {5, 0.97f, 0.94f, 0.64f, 1.0f}, 0.50f, 0.35f},
+}};
+
+GameObject* AddIconButton(GameObject& parent, const char* name, vec2 anchor, vec2 position, vec2 size, vec4 color,
+                          const char* icon, GameObject* target, const char* operation, const std::string& label = {}) {
+  engine::Button* button =
+      scenes::AddButton(parent, name, "", anchor, position, size, target, operation, "ui/button");
+  GameObject& object = button->gameObject();
+  object.GetComponent<engine::Image>()->color = color;
+  const float iconSize = size.y * 0.62f;
+  const vec2 iconAt = label.empty() ? vec2(0.0f) : vec2(-size.x * 0.5f + size.y * 0.55f, 0.0f);
+  engine::Image* image = scenes::AddImage(object, "Icon", {0.5f, 0.5f}, iconAt, {iconSize, iconSize}, kWhite, icon);
+  image->raycastTarget = false;
+  if (!label.empty()) {
+    engine::Text* text = scenes::AddText(object, "Label", label, {0.5f, 0.5f}, {size.y * 0.35f, 0.0f},
+                                         {size.x - size.y * 0.9f, size.y}, size.y * 0.40f, kWhite);
+    text->bold = true;
+    text->outlineColor = {0.25f, 0.10f, 0.30f, 0.45f};
+  }
+  return &object;
+}
+
+GameObject* AddLabelButton(GameObject& parent, const char* name, const std::string& label, vec2 position, vec2 size,
+                           vec4 color, const char* icon, GameObject* target, const char* operation) {
+  return AddIconButton(parent, name, {0.5f, 0.5f}, position, size, color, icon, target, operation, label);
+}
+
+std::shared_ptr<engine::Texture2D> Texture(const std::string& name) { return engine::Resources::LoadTexture(name); }
+
+}  // namespace
+
+void BuildPlayScene(engine::Scene& scene) {
+  using namespace engine;
+
+  // ---- The error reporter and the click sound of this scene's buttons.
+  GameObject* reporterObject = scene.CreateObject("StaticScript");
+  auto* clickSource = reporterObject->AddComponent<AudioSource>();
+  clickSource->clip = Resources::LoadClip("click");
+  reporterObject->AddComponent<StaticScript>()->adSrc = clickSource;
+
+  // ---- Cameras. The sphere camera frames the slime and is switched on by the kind look; the
+  // room camera shows the bowl when no kind look ran.
+  const vec3 cameraAt{0.0f, 4.5f, -7.9f};
+  const vec3 lookAt{0.0f, 0.55f, 0.0f};
+  Camera* sphereCamera = scenes::AddCamera(scene, cameraAt, lookAt);
+  GameObject& sphereCameraObject = sphereCamera->gameObject();
+  sphereCameraObject.name = "Sphere Camera";
+  sphereCamera->fieldOfView = 50.0f;
+  sphereCamera->backgroundBottom = {0.99f, 0.82f, 0.88f, 1.0f};
+  sphereCamera->backgroundTop = {0.66f, 0.80f, 0.99f, 1.0f};
+  sphereCameraObject.SetActive(false);
+
+  Camera* roomCamera = scenes::AddCamera(scene, cameraAt, lookAt);
+  roomCamera->gameObject().name = "Room Camera";
+  roomCamera->gameObject().tag.clear();
+  roomCamera->depth = 10;
+  roomCamera->fieldOfView = sphereCamera->fieldOfView;
+  roomCamera->backgroundBottom = sphereCamera->backgroundBottom;
+  roomCamera->backgroundTop = sphereCamera->backgroundTop;
+
+  Light* light = scenes::AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
+  light->color = {1.0f, 0.97f, 0.93f};
+
+  // ---- The table mat and the bowl.
+  GameObject* mat = scene.CreateObject("Table Mat");
+  mat->transform().localPosition = {0.0f, -0.06f, 0.0f};
+  mat->AddComponent<MeshFilter>()->sharedMesh = art::MakeEllipsoidMesh({3.3f, 0.05f, 3.3f}, 64, 12);
+  auto matSurface = std::make_shared<Material>();
+  matSurface->name = "Mat";
+  matSurface->color = {0.97f, 0.88f, 0.95f, 1.0f};
+  matSurface->glossiness = 0.2f;
+  matSurface->rimStrength = 0.1f;
+  mat->AddComponent<MeshRenderer>()->sharedMaterials = {matSurface};
+
+  GameObject* bowl = scene.CreateObject("Bowl");
+  bowl->AddComponent<MeshFilter>()->sharedMesh = art::MakeBowlMesh(2.3f, 1.15f, 72);
+  auto glaze = std::make_shared<Material>();
+  glaze->name = "Bowl Glaze";
+  glaze->mainTexture = Texture("bowl/surface");
+  glaze->color = {0.90f, 0.95f, 1.0f, 1.0f};
+  glaze->glossiness = 0.85f;
+  glaze->rimStrength = 0.2f;
+  bowl->AddComponent<MeshRenderer>()->sharedMaterials = {glaze};
+
+  // ---- The four prepared slime bodies, all switched off; the holder's ripple works on the
+  // one the kind look switches on.
+  GameObject* bodies = scene.CreateObject("Slime Bodies");
+  bodies->transform().localPosition = {0.0f, 0.52f, 0.0f};
+  auto* ripple = bodies->AddComponent<Ripple>();
+  ripple->centre = {0.0f, 0.9f, 0.0f};
+  std::vector<Ref<GameObject>> slimeObjects;
+  for (const BodyRecipe& recipe : kBodies) {
+    GameObject* slime = bodies->CreateChild(recipe.name);
+    slime->transform().localScale = vec3(1.62f);
+    slime->transform().SetLocalEulerAngles({0.0f, 24.0f, 0.0f});
+    slime->AddComponent<MeshFilter>()->sharedMesh = body::MakeBlobMesh(recipe.shape);
+    // Element 0 is the decoration layer, element 1 the body surface under it.
+    auto decoration = std::make_shared<Material>();
+    decoration->name = "Decoration";
+    decoration->mainTexture = Texture("decoration/1");
+    decoration->mainTextureScale = {SlimeMaking::kDecorationTiling, SlimeMaking::kDecorationTiling};
+    decoration->blend = BlendMode::Alpha;
+    decoration->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    decoration->glossiness = 0.5f;
+    auto surface = std::make_shared<Material>();
+    surface->name = "Body";
+    surface->mainTexture = Texture("body/Classic");
+    surface->glossiness = recipe.glossiness;
+    surface->rimStrength = recipe.rimStrength;
+    slime->AddComponent<MeshRenderer>()->sharedMaterials = {decoration, surface};
+    slime->AddComponent<MeshCollider>();
+    slime->AddComponent<MeshDeformer>();
+    slime->SetActive(false);
+    slimeObjects.emplace_back(slime);
+  }
+
+  GameObject* inputObject = scene.CreateObject("Slime Input");
+  auto* input = inputObject->AddComponent<MeshDeformerInput>();
+
+  // ---- The interface.
+  GameObject* canvas = scenes::AddCanvas(scene, "Canvas");
+  canvas->GetComponent<RectTransform>()->Stretch();
+
+  GameObject* managerObject = scene.CreateObject("GameManager");
+  auto* manager = managerObject->AddComponent<GameManager>();
+  manager->text = "Look at the slime I made in Gloopery!";
+
+  GameObject* timerObject = scene.CreateObject("GamePlayTimmer");
+
+  // Header bar: home, the coin total, share and the coin video.
+  GameObject* header = scenes::AddElement(*canvas, "Header", {0.5f, 1.0f}, {0.0f, -118.0f}, {1080.0f, 236.0f});
+  auto* headerImage = header->AddComponent<Image>();
+  headerImage->sprite = Resources::LoadSprite("ui/panel");
+  headerImage->color = kHeaderColor;
+  AddIconButton(*header, "Home Button", {0.0f, 0.5f}, {120.0f, -6.0f}, {160.0f, 160.0f}, kPink, "ui/icon_home",
+                managerObject, "ClickOnHomeButton");
+  GameObject* coinPill = scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {420.0f, -6.0f}, {360.0f, 128.0f});
+  auto* pillImage = coinPill->AddComponent<Image>();
+  pillImage->sprite = Resources::LoadSprite("ui/panel");
+  pillImage->color = {1.0f, 1.0f, 1.0f, 0.92f};
+  pillImage->raycastTarget = false;
+  scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")
+      ->raycastTarget = false;
+  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {225.0f, 0.0f}, {220.0f, 110.0f},
+                                    64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
+  coinsText->bold = true;
+  coinsText->alignment = TextAlign::MiddleLeft;
+  AddIconButton(*header, "Share Button", {1.0f, 0.5f}, {-390.0f, -6.0f}, {160.0f, 160.0f}, kOrange,
+                "ui/icon_share", managerObject, "OnScreenShotClick");
+  AddIconButton(*header, "Video Button", {1.0f, 0.5f}, {-150.0f, -6.0f}, {250.0f, 160.0f}, kGreen,
+                "ui/icon_video", managerObject, "VideoGetCoins", "+100");
+
+  // The countdown, under the header.
+  GameObject* clock = scenes::AddElement(*canvas, "Countdown", {0.5f, 1.0f}, {0.0f, -340.0f}, {380.0f, 150.0f});
+  auto* clockImage = clock->AddComponent<Image>();
+  clockImage->sprite = Resources::LoadSprite("ui/panel");
+  clockImage->color = {1.0f, 1.0f, 1.0f, 0.85f};
+  clockImage->raycastTarget = false;
+  scenes::AddText(*clock, "Caption", "TIME", {0.5f, 1.0f}, {0.0f, -28.0f}, {300.0f, 44.0f}, 34.0f,
+                  {0.55f, 0.40f, 0.65f, 1.0f})
+      ->bold = true;
+  Text* timmer = scenes::AddText(*clock, "Time", "1 : 0", {0.5f, 0.5f}, {0.0f, -16.0f}, {360.0f, 100.0f}, 78.0f, kInk);
+  timmer->bold = true;
+
+  scenes::AddText(*canvas, "Hint", "Squish the slime to earn coins!", {0.5f, 0.0f}, {0.0f, 150.0f},
+                  {1000.0f, 90.0f}, 50.0f, {0.40f, 0.22f, 0.52f, 0.9f});
+
+  // The game-over pop-up covers the play area but not the header, whose buttons keep working.
+  GameObject* popup = canvas->CreateChild("Game Over");
+  popup->layer = kUiLayer;
+  popup->AddComponent<RectTransform>()->Stretch({0.0f, 0.0f, 0.0f, 236.0f});
+  popup->AddComponent<Image>()->color = {0.16f, 0.06f, 0.24f, 0.55f};
+  GameObject* card = scenes::AddElement(*popup, "Card", {0.5f, 0.5f}, {0.0f, -40.0f}, {860.0f, 900.0f});
+  auto* cardImage = card->AddComponent<Image>();
+  cardImage->sprite = Resources::LoadSprite("ui/panel");
+  cardImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  Text* title = scenes::AddText(*card, "Title", "Time's up!", {0.5f, 1.0f}, {0.0f, -120.0f}, {800.0f, 130.0f},
+                                96.0f, kInk);
+  title->bold = true;
+  scenes::AddImage(*card, "Coin", {0.5f, 1.0f}, {0.0f, -300.0f}, {170.0f, 170.0f}, kWhite, "ui/coin")->raycastTarget =
+      false;
+  scenes::AddText(*card, "Message", "Your slime needs a little rest.\nWatch a video to keep the fun going!",
+                  {0.5f, 0.5f}, {0.0f, 10.0f}, {780.0f, 160.0f}, 44.0f, {0.42f, 0.30f, 0.50f, 1.0f});
+  AddLabelButton(*card, "Video Button", "Watch a video", {0.0f, -180.0f}, {620.0f, 150.0f}, kGreen,
+                 "ui/icon_video", timerObject, "CallVideoAd");
+  AddLabelButton(*card, "Home Button", "Back home", {0.0f, -345.0f}, {620.0f, 150.0f}, kPink, "ui/icon_home",
+                 managerObject, "ClickOnHomeButton");
+  popup->SetActive(false);
+
+  manager->coinsText = coinsText;
+  manager->headerPanel = header;
+
+  // ---- The countdown, the coin earning and its sound share one object: the time-up step
+  // switches off the earning and the sound it finds there.
+  auto* timer = timerObject->AddComponent<GamePlayTimmer>();
+  timer->timmer = timmer;
+  timer->timeMaxInSeconds = kPlaySeconds;
+  timer->gameOverPopup = popup;
+  timer->_slime2 = ripple;
+  auto* coins = timerObject->AddComponent<GenerateCoins>();
+  coins->totalTime = kCoinThreshold;
+  coins->speed = kCoinSpeed;
+  auto* earning = timerObject->AddComponent<AudioSource>();
+  earning->clip = Resources::LoadClip("squish");
+  earning->loop = true;
+  earning->volume = 0.7f;
+  coins->audio = earning;
+
+  // ---- The controller that dresses the slime from the selected record.
+  GameObject* makingObject = scene.CreateObject("SlimeMaking");
+  auto* making = makingObject->AddComponent<SlimeMaking>();
+  making->meshDeformerInput = input;
+  making->directionLight = light;
+  for (std::string_view kind :
+       {"Classic", "Blistered", "HighVoltage", "Organic", "LiquidMetal", "Lava", "Slime", "LiquidPlastic"})
+    making->UserCreatedSlimeTextures.push_back(Texture("body/" + std::string(kind)));
+  making->PreDefineSlimeTextures = scenes::ReadyMadeSlimeTextures();
+  for (int k = 1; k <= art::kDecorationCount; ++k)
+    making->DecorationItems.push_back(Texture("decoration/" + std::to_string(k)));
+  making->slimeObjects = slimeObjects;
+  making->sphereCamera = &sphereCameraObject;
+}

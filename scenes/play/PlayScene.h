@@ -1,0 +1,7 @@
+#pragma once
+// The play scene "Scene": the selected slime in its bowl, squished against a countdown while
+// coins come in. Needs the generated art (RegisterGeneratedArt) first.
+
+#include "engine/Scene.h"
+
+void BuildPlayScene(engine::Scene& scene);
