@@ -1,5 +1,7 @@
 #include "game/data/SaveData.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -30,6 +32,34 @@ std::string ReadWholeFile(const std::string& path) {
   return std::move(text).str();
 }
 
+// The file this process last read or wrote whole and well. A file still exactly that one (same
+// inode, size and change time) needs no second reading before it is replaced.
+struct KnownGood {
+  std::string path;
+  struct stat st {};
+};
+KnownGood knownGood;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+void RememberGood(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    knownGood = {path, st};
+  } else {
+    knownGood = {};
+  }
+}
+
+bool IsKnownGood(const std::string& path) {
+  struct stat st {};
+  return !knownGood.path.empty() && knownGood.path == path && ::stat(path.c_str(), &st) == 0 && SameFile(st, knownGood.st);
+}
+
 // True when a file is at `path` that holds something but cannot be read as slimes: it must
 // not be replaced before it is kept aside, or every slime in it would be lost. An empty
 // file holds nothing to keep.
@@ -38,6 +68,7 @@ bool HoldsUnreadableSlimes(const std::string& path) {
   const auto status = fs::symlink_status(path, ec);
   if (ec || !fs::exists(status)) return false;
   if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) return false;
+  if (IsKnownGood(path)) return false;
   try {
     ReadSlimeFile(ReadWholeFile(path));
     return false;
@@ -73,6 +104,7 @@ void SaveData::SaveCharacter(const UserSlimes& data, const std::string& path) {
       engine::Log::Warning(fmt::format("The unreadable slime file was kept as \"{}\"", keptAs));
     }
     WriteFileAtomically(path, text);
+    RememberGood(path);
   } catch (const std::exception& e) {
     StaticScript::ReportCaught(e.what(), "SaveCharacter");
   }
@@ -90,7 +122,9 @@ std::shared_ptr<UserSlimes> SaveData::LoadCharacter(const std::string& path) {
     }
     const std::string text = ReadWholeFile(path);
     try {
-      return std::make_shared<UserSlimes>(ReadSlimeFile(text));
+      auto root = std::make_shared<UserSlimes>(ReadSlimeFile(text));
+      RememberGood(path);
+      return root;
     } catch (const SlimeFileError& e) {
       throw SlimeFileError(fmt::format("the slime file is broken: {}", e.what()));
     }

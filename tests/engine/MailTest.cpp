@@ -1,6 +1,7 @@
 // Mail over SMTP against a real server on loopback: STARTTLS, a checked certificate, login,
 // what the message looks like on the wire, and every way a send can fail.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -138,7 +139,7 @@ TEST(MailNoTls, AServerWithoutStartTlsGetsNeitherTheLoginNorTheMail) {
 }
 
 TEST_F(MailServerTest, QueuedSendsRunOnTheWorkerAndAFailureIsOneWarning) {
-  const std::string logFile = (std::filesystem::temp_directory_path() / "gloopery-mail-test.log").string();
+  const std::string logFile = (std::filesystem::temp_directory_path() / ("gloopery-mail-test-" + std::to_string(getpid()) + ".log")).string();
   std::filesystem::remove(logFile);
   ASSERT_TRUE(engine::Log::SetLogFile(logFile));
 

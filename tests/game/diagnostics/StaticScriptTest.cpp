@@ -1,5 +1,7 @@
 // The error reporter end to end: reports mailed through a real SMTP server on loopback, the
 // device report, which log entries count, one listener at a time, and failed sends.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -182,7 +184,7 @@ TEST_P(FailedSendTest, GivesOneWarningAndNoFurtherReport) {
   } else {
     engine::Settings::Set("mail.port", std::to_string(SmtpTestServer::ClosedPort()));
   }
-  const std::string logFile = (fs::temp_directory_path() / "gloopery-report-test.log").string();
+  const std::string logFile = (fs::temp_directory_path() / ("gloopery-report-test-" + std::to_string(getpid()) + ".log")).string();
   fs::remove(logFile);
   ASSERT_TRUE(engine::Log::SetLogFile(logFile));
   AddReporter();
@@ -211,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, FailedSendTest, ::testing::Values("refused login"
                          [](const auto& info) { return std::string(info.param) == "refused login" ? "RefusedLogin" : "UnreachableServer"; });
 
 TEST_F(StaticScriptTest, ASentReportLogsSuccess) {
-  const std::string logFile = (fs::temp_directory_path() / "gloopery-success-test.log").string();
+  const std::string logFile = (fs::temp_directory_path() / ("gloopery-success-test-" + std::to_string(getpid()) + ".log")).string();
   fs::remove(logFile);
   ASSERT_TRUE(engine::Log::SetLogFile(logFile));
   AddReporter();
