@@ -85,7 +85,8 @@ SceneState& S() {
 
 void LoadIndexNow(int index) {
   SceneState& s = S();
-  auto& [name, builder] = s.buildList[index];
+  const std::string name = s.buildList[index].first;
+  const SceneBuilder builder = s.buildList[index].second;
   s.active->DestroyAll();
   s.active = std::make_unique<Scene>(name, index);
   Scene& scene = *s.active;
@@ -93,7 +94,7 @@ void LoadIndexNow(int index) {
   if (builder) Runtime::Guard("LoadScene", [&] { builder(scene); });
   lifecycle::EndBatch();
   auto callbacks = s.loadedCallbacks;
-  for (auto& [id, fn] : callbacks) Runtime::Guard("sceneLoaded", [&] { fn(scene); });
+  for (auto& callback : callbacks) Runtime::Guard("sceneLoaded", [&] { callback.second(scene); });
 }
 
 }  // namespace

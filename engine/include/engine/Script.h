@@ -58,7 +58,6 @@ class InputScript {
   bool dragging_ = false;
   float dragElapsed_ = 0.0f;
   glm::vec2 pointer_{0.0f};
-  int pendingKeyUp_ = -1;
   int pendingTapRelease_ = 0;
 };
 
