@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "scenes/Placeholder.h"
+#include "scenes/lab/LabScene.h"
 #include "scenes/play/PlayScene.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/host/ChannelDemoScene.h"
@@ -25,7 +26,7 @@ void RegisterBuildList() {
                                PlaceholderScene("Picture Slime", "Put a photo or a picture on a slime."));
   SceneManager::AddToBuildList("Scene1", PlaceholderScene("Scene1", "The pause menu's home scene."));
   // Development scenes.
-  SceneManager::AddToBuildList("lab", PlaceholderScene("Lab", "A slime to squish."));
+  SceneManager::AddToBuildList("lab", BuildLabScene);
   SceneManager::AddToBuildList("showcase", BuildShowcaseScene);
   SceneManager::AddToBuildList("channeldemo", BuildChannelDemoScene);
 }

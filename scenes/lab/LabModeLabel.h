@@ -1,0 +1,14 @@
+#pragma once
+// Keeps the lab's mode button saying which input mode the slime input is in.
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Ui.h"
+#include "game/body/MeshDeformerInput.h"
+
+class LabModeLabel : public engine::Component {
+ public:
+  engine::Ref<MeshDeformerInput> input;
+  engine::Ref<engine::Text> label;
+  void Update() override;
+};
