@@ -1,8 +1,11 @@
 #include "scenes/GameStart.h"
 
 #include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Resources.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
+#include "game/diagnostics/StaticScript.h"
 #include "game/host/DevelopmentHost.h"
 #include "game/host/Health.h"
 #include "game/host/HostSpec.h"
@@ -10,6 +13,20 @@
 #include "scenes/host/HostBridgeObject.h"
 
 namespace scenes {
+namespace {
+
+// The app-wide error reporter with the click-sound source every sounding button plays.
+void EnsureReporter(engine::Scene& scene) {
+  if (StaticScript::_instance) return;
+  engine::GameObject* object = scene.CreateObject("StaticScript");
+  auto* click = object->AddComponent<engine::AudioSource>();
+  click->clip = engine::Resources::LoadClip("click");
+  auto* reporter = object->AddComponent<StaticScript>();
+  reporter->adSrc = click;
+  object->DontDestroyOnLoad();
+}
+
+}  // namespace
 
 bool StartGameServices(const StartOptions& options, std::string* error) {
   std::optional<HostSpec> host;
@@ -31,6 +48,7 @@ bool StartGameServices(const StartOptions& options, std::string* error) {
   engine::SceneManager::OnSceneLoaded([](engine::Scene& scene) {
     if (bridgeMade) return;
     bridgeMade = true;
+    EnsureReporter(scene);
     EnsureHostBridge(scene);
   });
   if (!options.developmentStart) Health::InstallRunStart();
