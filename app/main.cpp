@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
   engine::Log::Message("Gloopery " + engine::Application::version() + " on the " + runtime.backend().name() +
                        " backend, data in " + engine::Application::persistentDataPath());
 
+  // Scripted runs are checked by their log: say which scenes they went through.
+  engine::SceneManager::OnSceneLoaded([](engine::Scene& scene) {
+    engine::Log::Message("Scene \"" + scene.name() + "\" loaded");
+  });
   if (script) engine::RunScript(script, true);
   if (!o.screenshot.empty()) {
     // The last frame: the frame limit, the script's end, or a quit asked for this frame.
