@@ -1,6 +1,8 @@
 #include "scenes/play/PlayScene.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -70,13 +72,14 @@ GameObject* AddIconButton(GameObject& parent, const char* name, vec2 anchor, vec
       scenes::AddButton(parent, name, "", anchor, position, size, target, operation, "ui/button");
   GameObject& object = button->gameObject();
   object.GetComponent<engine::Image>()->color = color;
-  const float iconSize = size.y * 0.62f;
-  const vec2 iconAt = label.empty() ? vec2(0.0f) : vec2(-size.x * 0.5f + size.y * 0.55f, 0.0f);
+  const float iconSize = size.y * (label.empty() ? 0.62f : 0.52f);
+  const vec2 iconAt = label.empty() ? vec2(0.0f) : vec2(-size.x * 0.5f + size.y * 0.48f, 0.0f);
   engine::Image* image = scenes::AddImage(object, "Icon", {0.5f, 0.5f}, iconAt, {iconSize, iconSize}, kWhite, icon);
   image->raycastTarget = false;
   if (!label.empty()) {
-    engine::Text* text = scenes::AddText(object, "Label", label, {0.5f, 0.5f}, {size.y * 0.35f, 0.0f},
-                                         {size.x - size.y * 0.9f, size.y}, size.y * 0.40f, kWhite);
+    const float left = size.y * 0.85f;  // the icon's share of the button
+    engine::Text* text = scenes::AddText(object, "Label", label, {0.5f, 0.5f}, {left * 0.5f - size.y * 0.05f, 0.0f},
+                                         {size.x - left, size.y}, std::min(size.y * 0.36f, 60.0f), kWhite);
     text->bold = true;
     text->outlineColor = {0.25f, 0.10f, 0.30f, 0.45f};
   }
@@ -89,6 +92,20 @@ GameObject* AddLabelButton(GameObject& parent, const char* name, const std::stri
 }
 
 std::shared_ptr<engine::Texture2D> Texture(const std::string& name) { return engine::Resources::LoadTexture(name); }
+
+// A soft tablecloth under the bowl: white with pale pink dots, tileable.
+std::shared_ptr<engine::Texture2D> TableclothTexture() {
+  constexpr int kSize = 64;
+  auto texture = std::make_shared<engine::Texture2D>(kSize, kSize, "play/tablecloth");
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = static_cast<float>(x % 32) - 15.5f, dy = static_cast<float>(y % 32) - 15.5f;
+      const float dot = glm::clamp(7.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      const glm::vec3 color = glm::mix(glm::vec3(1.0f, 0.97f, 0.98f), glm::vec3(0.98f, 0.78f, 0.86f), dot);
+      texture->SetPixel(x, y, glm::u8vec4(glm::vec4(color, 1.0f) * 255.0f));
+    }
+  return texture;
+}
 
 }  // namespace
 
@@ -103,7 +120,7 @@ void BuildPlayScene(engine::Scene& scene) {
 
   // ---- Cameras. The sphere camera frames the slime and is switched on by the kind look; the
   // room camera shows the bowl when no kind look ran.
-  const vec3 cameraAt{0.0f, 4.5f, -7.9f};
+  const vec3 cameraAt{0.0f, 5.6f, -7.4f};
   const vec3 lookAt{0.0f, 0.55f, 0.0f};
   Camera* sphereCamera = scenes::AddCamera(scene, cameraAt, lookAt);
   GameObject& sphereCameraObject = sphereCamera->gameObject();
@@ -130,7 +147,8 @@ void BuildPlayScene(engine::Scene& scene) {
   mat->AddComponent<MeshFilter>()->sharedMesh = art::MakeEllipsoidMesh({3.3f, 0.05f, 3.3f}, 64, 12);
   auto matSurface = std::make_shared<Material>();
   matSurface->name = "Mat";
-  matSurface->color = {0.97f, 0.88f, 0.95f, 1.0f};
+  matSurface->mainTexture = TableclothTexture();
+  matSurface->mainTextureScale = {14.0f, 14.0f};
   matSurface->glossiness = 0.2f;
   matSurface->rimStrength = 0.1f;
   mat->AddComponent<MeshRenderer>()->sharedMaterials = {matSurface};
@@ -208,9 +226,9 @@ void BuildPlayScene(engine::Scene& scene) {
                                     64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
-  AddIconButton(*header, "Share Button", {1.0f, 0.5f}, {-390.0f, -6.0f}, {160.0f, 160.0f}, kOrange,
+  AddIconButton(*header, "Share Button", {1.0f, 0.5f}, {-405.0f, -6.0f}, {160.0f, 160.0f}, kOrange,
                 "ui/icon_share", managerObject, "OnScreenShotClick");
-  AddIconButton(*header, "Video Button", {1.0f, 0.5f}, {-150.0f, -6.0f}, {250.0f, 160.0f}, kGreen,
+  AddIconButton(*header, "Video Button", {1.0f, 0.5f}, {-160.0f, -6.0f}, {270.0f, 160.0f}, kGreen,
                 "ui/icon_video", managerObject, "VideoGetCoins", "+100");
 
   // The countdown, under the header.
