@@ -1,0 +1,148 @@
+// The play scene's header bar: the coin total, the way home and the screenshot share.
+#include <filesystem>
+
+#include "engine/NativeShare.h"
+#include "engine/Scene.h"
+#include "game/data/Coins.h"
+#include "game/play/GameManager.h"
+#include "game/play/PlayFixture.h"
+#include "game/play/ShareScreenshot.h"
+
+namespace {
+
+using engine::LogLevel;
+using engine::NativeShare;
+
+class HeaderTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    making->SetEnabled(false);
+    timer->timeMaxInSeconds = 600;
+    header = scene().CreateObject("Header");
+    engine::GameObject* label = header->CreateChild("Coins Text");
+    label->AddComponent<engine::RectTransform>();
+    coinsText = label->AddComponent<engine::Text>();
+    managerObject = scene().CreateObject("GameManager");
+    manager = managerObject->AddComponent<GameManager>();
+    manager->coinsText = coinsText;
+    manager->headerPanel = header;
+    manager->text = "My slime";
+  }
+  // A frame capture as a renderer would give it.
+  static void UseCapture() {
+    NativeShare::SetCaptureForTests([](engine::Texture2D& out) {
+      out.Resize(6, 4);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) out.SetPixel(x, y, {40 * x, 60 * y, 200, 255});
+      return true;
+    });
+  }
+  engine::Button* ChooserButton(const char* name) {
+    engine::GameObject* chooser = scene().FindRoot(NativeShare::kChooserObject);
+    if (!chooser) return nullptr;
+    engine::GameObject* object = chooser->FindDeep(name);
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+  }
+
+  engine::GameObject* header = nullptr;
+  engine::Text* coinsText = nullptr;
+  engine::GameObject* managerObject = nullptr;
+  GameManager* manager = nullptr;
+};
+
+TEST_F(HeaderTest, StartReportsStateTwoAndTheCoinTextFollowsTheStoreEveryFrame) {
+  Frames(1);
+  EXPECT_TRUE(Logged(LogLevel::Message, "changeState2"));
+  EXPECT_EQ(coinsText->text, "0");
+  AddCoins(5);
+  Frames(1);
+  EXPECT_EQ(coinsText->text, "5");
+  engine::PlayerPrefs::SetInt("coins", 12345);
+  Frames(1);
+  EXPECT_EQ(coinsText->text, "12345");
+}
+
+TEST_F(HeaderTest, HomeAsksForTheMainSceneThenReportsStateFive) {
+  engine::SceneManager::AddToBuildList("mainScene", [](engine::Scene& s) { s.CreateObject("Main Marker"); });
+  bool loadPendingAtReport = false;
+  const int id = engine::Log::Subscribe([&](const engine::LogEntry& e) {
+    if (e.text == "changeState5") loadPendingAtReport = engine::SceneManager::HasPendingLoad();
+  });
+  manager->ClickOnHomeButton();
+  engine::Log::Unsubscribe(id);
+  EXPECT_TRUE(loadPendingAtReport);
+  Frames(1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "mainScene");
+}
+
+TEST_F(HeaderTest, AShareThatReachesTheChooserPaysAHundredAlsoWhenCancelled) {
+  UseCapture();
+  manager->OnScreenShotClick();
+  EXPECT_FALSE(header->activeSelf());  // hidden for the picture
+  EXPECT_EQ(Coins(), 0);
+  Frames(1);
+  EXPECT_TRUE(header->activeSelf());
+  ASSERT_TRUE(NativeShare::chooserOpen());
+  EXPECT_EQ(Coins(), kShareReward);
+  const std::string first = NativeShare::lastPicturePath();
+  EXPECT_EQ(std::filesystem::path(first).parent_path(), std::filesystem::path(folder + "/Pictures"));
+  auto picture = engine::Texture2D::LoadFile(first);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 6);
+
+  engine::Button* cancel = ChooserButton("Cancel");
+  ASSERT_NE(cancel, nullptr);
+  cancel->Click();
+  Frames(1);
+  EXPECT_FALSE(NativeShare::chooserOpen());
+  EXPECT_EQ(scene().FindRoot(NativeShare::kChooserObject), nullptr);
+  EXPECT_EQ(Coins(), kShareReward);
+
+  manager->OnScreenShotClick();
+  Frames(1);
+  EXPECT_EQ(Coins(), 2 * kShareReward);
+  EXPECT_NE(NativeShare::lastPicturePath(), first);  // never over an earlier picture
+}
+
+TEST_F(HeaderTest, OpenPictureHandsThePathToTheOpenerAndClosesTheChooser) {
+  UseCapture();
+  std::vector<std::string> opened;
+  NativeShare::SetFileOpener([&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  });
+  manager->OnScreenShotClick();
+  Frames(1);
+  engine::Button* open = ChooserButton("Open Picture");
+  ASSERT_NE(open, nullptr);
+  open->Click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], NativeShare::lastPicturePath());
+  EXPECT_FALSE(NativeShare::chooserOpen());
+}
+
+TEST_F(HeaderTest, WithoutAPictureTheChooserStaysShutNothingIsPaidAndTheHeaderComesBack) {
+  // The null backend draws nothing, so there is nothing to capture.
+  manager->OnScreenShotClick();
+  Frames(1);
+  EXPECT_TRUE(header->activeSelf());
+  EXPECT_FALSE(NativeShare::chooserOpen());
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(CountLevel(LogLevel::Warning), 1);
+  EXPECT_EQ(CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(HeaderTest, AnErrorStartingTheCaptureShowsTheHeaderAtOnceAndIsReported) {
+  UseCapture();
+  header->SetActive(false);
+  managerObject->SetActive(false);  // a hidden owner cannot run the capture
+  ShareScreenshot(*manager, "My slime", "My slime", header);
+  EXPECT_TRUE(header->activeSelf());
+  EXPECT_TRUE(LoggedStart(LogLevel::Error, "ShareScreenshot: "));
+  Frames(1);
+  EXPECT_FALSE(NativeShare::chooserOpen());
+  EXPECT_EQ(Coins(), 0);
+}
+
+}  // namespace
