@@ -16,6 +16,11 @@ class WorkshopLookTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    Build();
+  }
+  // A fresh workshop slime; also between the rows of a table test.
+  void Build() {
+    engine::Runtime::Get().ResetForTests();
     body = scene().CreateObject("Slime");
     body->AddComponent<engine::MeshFilter>();
     renderer = body->AddComponent<engine::MeshRenderer>();
@@ -59,7 +64,7 @@ TEST_F(WorkshopLookTest, EveryKindSetsItsSpringsForceMaterialAndTiling) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kind);
-    SetUp();
+    Build();
     wizard->ApplySlimesTypeFactors(static_cast<SlimeType>(row.kind));
     if (!row.material) {
       EXPECT_EQ(deformer->springForce, 20.0f);
