@@ -529,8 +529,11 @@ unsigned GlRenderer::MeshBuffers(const std::shared_ptr<Mesh>& mesh, int& indexCo
 
 unsigned GlRenderer::TextureId(const std::shared_ptr<Texture2D>& texture) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0 ||
-      texture->pixels().size() < static_cast<std::size_t>(texture->width()) * texture->height() * 4)
+      texture->pixels().size() < static_cast<std::size_t>(texture->width()) * texture->height() * 4) {
+    // Untextured surfaces draw with plain white, never with whatever was bound before.
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     return whiteTexture_;
+  }
   GpuTexture& g = textures_[texture.get()];
   if (g.id && g.texture.lock() != texture) {
     glDeleteTextures(1, &g.id);
