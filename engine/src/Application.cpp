@@ -1,8 +1,6 @@
 #include "engine/Application.h"
 
-#include <spawn.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,8 +10,7 @@
 #include <thread>
 
 #include "engine/Log.h"
-
-extern char** environ;
+#include "DesktopOpener.h"
 
 namespace engine {
 namespace {
@@ -47,20 +44,6 @@ std::string DefaultDataPath() {
   std::string home = EnvOr("HOME", "");
   if (!home.empty()) return home + "/.local/share/gloopery";
   return std::filesystem::temp_directory_path().string() + "/gloopery";
-}
-
-bool SpawnOpener(const std::string& url) {
-  // One argument, no shell: nothing in the address can become a command.
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-  if (rc != 0) return false;
-  // Reap it in the background so no zombie stays behind.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
 }
 
 std::string ReadFirstMatch(const char* file, const std::string& prefix) {
@@ -119,7 +102,7 @@ bool Application::OpenURL(const std::string& url) {
     return false;
   }
   a.opened.push_back(url);
-  bool ok = a.opener ? a.opener(url) : SpawnOpener(url);
+  bool ok = a.opener ? a.opener(url) : internal::SpawnDesktopOpener(url);
   if (!ok) Log::Warning("OpenURL: the desktop's opener could not start for " + url);
   return ok;
 }

@@ -1,8 +1,5 @@
 #include "engine/NativeShare.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -18,8 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
-
-extern char** environ;
+#include "DesktopOpener.h"
 
 namespace engine {
 
@@ -35,18 +31,6 @@ struct ShareState {
 ShareState& S() {
   static ShareState state;
   return state;
-}
-
-bool SpawnFileOpener(const std::string& path) {
-  // One argument, no shell: the path cannot become a command.
-  const char* argv[] = {"xdg-open", path.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
 }
 
 // "Screenshot_20240131_154502.png", with "-2", "-3"... when shares come within a second.
@@ -144,7 +128,7 @@ void OpenChooser(const ShareRequest& request, const std::shared_ptr<Texture2D>& 
 
   AddChoice(*panel, "Open Picture", "Open picture", {0.0f, -320.0f}, {0.40f, 0.72f, 0.95f, 1.0f}, [path] {
     auto& opener = S().opener;
-    const bool ok = opener ? opener(path) : SpawnFileOpener(path);
+    const bool ok = opener ? opener(path) : internal::SpawnDesktopOpener(path);
     if (!ok) {
       Log::Warning("Share: no program could open " + path);
       Toast::Show("The picture is in your pictures folder");
