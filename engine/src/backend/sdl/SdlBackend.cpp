@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <map>
@@ -18,6 +19,19 @@
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+
+// Sanitizer builds keep the GL driver loaded to the end: its own allocations then carry a
+// module name in leak reports, where tests/lsan.supp can pass over them.
+void KeepGlDriverLoadedForLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+  for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
+
 namespace {
 
 Key KeyFromSdl(SDL_Keycode k) {
@@ -61,6 +75,7 @@ class SdlBackend final : public Backend {
     // Hidden runs (screenshots, tests) need no display at all.
     if (options_.hidden && !driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    KeepGlDriverLoadedForLeakReports();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       Log::Error("Window: SDL could not start its video: " + std::string(SDL_GetError()));
       return false;
