@@ -96,7 +96,7 @@ std::shared_ptr<engine::Mesh> MakeBowlMesh(float rimRadius, float height, int se
   for (std::size_t i = 0; i + 1 < profile.size(); ++i)
     for (int s = 0; s < segments; ++s) {
       const std::uint32_t a = static_cast<std::uint32_t>(i * stride + s), b = a + 1, d = a + stride, e = d + 1;
-      triangles.insert(triangles.end(), {a, b, d, b, e, d});
+      triangles.insert(triangles.end(), {a, d, b, b, d, e});
     }
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->name = "bowl";

@@ -25,6 +25,10 @@ class Material {
   float glossiness = 0.6f;
   float rimStrength = 0.35f;
   bool lit = true;
+  // Drawn from both sides (open surfaces). Closed bodies leave it off: their back faces are
+  // skipped. Faces count as front when their corners run counter-clockwise seen from the
+  // side their normal (cross(b - a, c - a)) points to.
+  bool doubleSided = false;
 
   std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 };

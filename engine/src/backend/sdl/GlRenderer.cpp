@@ -116,30 +116,32 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-// One triangle that covers the screen; the gradient runs bottom to top with a soft light
-// patch behind where the subject usually sits.
+// A grid of cells over the screen; the gradient runs bottom to top with a soft light patch
+// behind where the subject usually sits. The colour is worked out per grid corner and only
+// interpolated across the pixels: a software rasterizer fills the screen several times faster.
 const char* kBackgroundVertex = R"(#version 300 es
-out vec2 vPos;
+const int kCells = 16;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  vPos = p * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.9999, 1.0);
+  const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
+  int cell = gl_VertexID / 6;
+  ivec2 corner = corners[gl_VertexID - cell * 6];
+  vec2 pos = vec2(float(cell - (cell / kCells) * kCells + corner.x), float(cell / kCells + corner.y)) / float(kCells);
+  float t = smoothstep(0.0, 1.0, pos.y);
+  vec3 c = mix(uBottom.rgb, uTop.rgb, t);
+  float glow = 1.0 - clamp(length((pos - vec2(0.5, 0.55)) * vec2(1.2, 0.9)), 0.0, 1.0);
+  vColor = c + vec3(0.08) * glow * glow;
+  gl_Position = vec4(pos * 2.0 - 1.0, 0.9999, 1.0);
 }
 )";
 
 const char* kBackgroundFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vPos;
-uniform vec4 uBottom;
-uniform vec4 uTop;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  float t = smoothstep(0.0, 1.0, vPos.y);
-  vec3 c = mix(uBottom.rgb, uTop.rgb, t);
-  float glow = 1.0 - clamp(length((vPos - vec2(0.5, 0.55)) * vec2(1.2, 0.9)), 0.0, 1.0);
-  c += vec3(0.08) * glow * glow;
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 GLuint Compile(GLenum type, const char* source, const char* what) {
@@ -401,10 +403,12 @@ void GlRenderer::RenderFrame(int width, int height) {
         glUseProgram(meshProgram_);
         DrawMesh(*b.mesh, *b.mesh->renderer->sharedMaterials[b.material], true);
       } else {
+        glDisable(GL_CULL_FACE);
         DrawWorldSprite(*b.sprite);
       }
     }
     FlushQuads();
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
   }
 
@@ -422,7 +426,7 @@ void GlRenderer::DrawBackground(glm::vec4 bottom, glm::vec4 top) {
   glUniform4fv(bu_.bottom, 1, glm::value_ptr(bottom));
   glUniform4fv(bu_.top, 1, glm::value_ptr(top));
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 16 * 16 * 6);
 }
 
 void GlRenderer::CollectScene(GameObject& object) {
@@ -624,6 +628,15 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const Material& material, bool b
   glUniform1f(mu_.rim, material.rimStrength);
   glUniform1i(mu_.lit, material.lit ? 1 : 0);
   glUniform1i(mu_.blended, blended ? 1 : 0);
+  // Back faces of closed bodies are never seen; skipping them halves the shading work.
+  // Faces wound clockwise on screen face the camera (the view mirrors z).
+  if (material.doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+  }
   glActiveTexture(GL_TEXTURE0);
   TextureId(material.mainTexture);  // binds it
   glBindVertexArray(vao);
