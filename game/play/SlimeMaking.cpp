@@ -89,7 +89,9 @@ void SlimeMaking::ApplyUserCreatedSlimeTextures(SlimeType type) {
 
 void SlimeMaking::ApplySlimesTypeFactors(SlimeType type) {
   try {
-    engine::Log::Message(fmt::format("Selected Slime {}", selectedSlime ? selectedSlime->Id : 0));
+    // The record's Id is logged and picks the picture: without a record there is nothing to show.
+    if (!selectedSlime) throw std::runtime_error("no selected slime to show");
+    engine::Log::Message(fmt::format("Selected Slime {}", selectedSlime->Id));
     if (const auto look = body::PlayLookOf(type)) {
       engine::GameObject* camera = sphereCamera.Get();
       if (!camera) throw std::runtime_error("sphereCamera is not set");
@@ -104,13 +106,15 @@ void SlimeMaking::ApplySlimesTypeFactors(SlimeType type) {
       if (!slimeBody) throw std::runtime_error(fmt::format("slimeObjects element {} is not set", look->body));
       slimeBody->SetActive(true);
       objSlime = slimeBody;
+      // The body, its deformer and its materials are taken together; a missing deformer only
+      // stops the block at the springs, so the materials are still there for the dressing.
       MeshDeformer* deformer = slimeBody->GetComponent<MeshDeformer>();
-      if (!deformer) throw std::runtime_error(fmt::format("the slime body '{}' has no MeshDeformer", slimeBody->name));
       meshDeformer = deformer;
       auto* renderer = slimeBody->GetComponent<engine::MeshRenderer>();
       if (!renderer) throw std::runtime_error(fmt::format("the slime body '{}' has no MeshRenderer", slimeBody->name));
       materials = renderer->materials();
 
+      if (!deformer) throw std::runtime_error(fmt::format("the slime body '{}' has no MeshDeformer", slimeBody->name));
       deformer->springForce = look->springForce;
       deformer->dampingDown = look->dampingDown;
       deformer->dampingUp = look->dampingUp;
@@ -118,7 +122,7 @@ void SlimeMaking::ApplySlimesTypeFactors(SlimeType type) {
       if (!input) throw std::runtime_error("meshDeformerInput is not set");
       input->force = look->force;
 
-      const std::int32_t id = selectedSlime ? selectedSlime->Id : 0;
+      const std::int32_t id = selectedSlime->Id;
       auto& surface = Element(materials, 1, "The slime body's materials");
       if (!surface) throw std::runtime_error("the slime body's material 1 is missing");
       surface->mainTexture = Element(PreDefineSlimeTextures, id, "PreDefineSlimeTextures");

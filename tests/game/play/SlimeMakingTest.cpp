@@ -78,18 +78,22 @@ TEST_F(PlayTest, AnErrorInTheKindLookKeepsWhatWasSetSkipsTheRestAndIsReported) {
     const char* what;
     void (*breakScene)(PlayTest&);
     SlimeType kind;
-    bool springsSet;   // the body's springs and the touch force were set before the error
-    bool textureSet;   // the picture and tiling were set
+    bool materialsSet;  // the body was chosen and its materials taken before the error
+    bool springsSet;    // the body's springs and the touch force were set before the error
+    bool textureSet;    // the picture and tiling were set
   };
   const Case cases[] = {
       {"an Id outside the ready-made pictures", [](PlayTest& t) { t.making->selectedSlime->Id = 24; },
-       SlimeType::LiquidMetal, true, false},
+       SlimeType::LiquidMetal, true, true, false},
       {"a body list shorter than the table needs", [](PlayTest& t) { t.making->slimeObjects.resize(3); },
-       SlimeType::Organic, false, false},
+       SlimeType::Organic, false, false, false},
       {"a body with a single material",
        [](PlayTest& t) { t.bodies[1]->GetComponent<engine::MeshRenderer>()->sharedMaterials.resize(1); },
-       SlimeType::Classic, true, false},
-      {"no play timer", [](PlayTest& t) { engine::Destroy(t.timer); }, SlimeType::Classic, true, true},
+       SlimeType::Classic, true, true, false},
+      // The body is chosen with its materials; the springs are where it stops.
+      {"a body without a deformer", [](PlayTest& t) { engine::Destroy(t.bodies[1]->GetComponent<MeshDeformer>()); },
+       SlimeType::Classic, true, false, false},
+      {"no play timer", [](PlayTest& t) { engine::Destroy(t.timer); }, SlimeType::Classic, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,6 +108,8 @@ TEST_F(PlayTest, AnErrorInTheKindLookKeepsWhatWasSetSkipsTheRestAndIsReported) {
     ASSERT_TRUE(look);
     EXPECT_TRUE(sphereCamera->activeSelf());
     EXPECT_EQ(input->force, c.springsSet ? look->force : 10.0f);
+    EXPECT_EQ(!making->materials.empty(), c.materialsSet);
+    EXPECT_EQ(making->objSlime.Get(), c.materialsSet ? bodies[look->body] : nullptr);
     if (c.springsSet) EXPECT_EQ(DeformerOf(look->body).springForce, look->springForce);
     if (c.textureSet) {
       EXPECT_EQ(Layer(look->body, 1).mainTextureScale, look->textureScale);
@@ -117,6 +123,19 @@ TEST_F(PlayTest, AnErrorInTheKindLookKeepsWhatWasSetSkipsTheRestAndIsReported) {
     EXPECT_EQ(CountLevel(LogLevel::Error), 1);
     EXPECT_TRUE(LoggedStart(LogLevel::Error, "ApplySlimesTypeFactors: "));
   }
+}
+
+TEST_F(PlayTest, KindLookWithoutASelectedSlimeIsReportedAndSetsNothing) {
+  making->SetEnabled(false);
+  making->selectedSlime = nullptr;
+  making->ApplySlimesTypeFactors(SlimeType::Classic);
+  EXPECT_EQ(ActiveBody(), -1);
+  EXPECT_FALSE(sphereCamera->activeSelf());
+  EXPECT_TRUE(making->materials.empty());
+  EXPECT_FALSE(timer->_slime1);
+  EXPECT_FALSE(Logged(LogLevel::Message, "Setting Time Properties"));
+  EXPECT_EQ(CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(LoggedStart(LogLevel::Error, "ApplySlimesTypeFactors: "));
 }
 
 TEST_F(PlayTest, PlayerMadeSlimeGetsItsKindsPictureColourAndDecoration) {
