@@ -1,5 +1,7 @@
 #include "game/host/WatchVideo.h"
 
+#include <stdexcept>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -24,13 +26,16 @@ void WatchVideo::ShowRewardedAd() {
 void WatchVideo::Paused_Fun() {
   engine::Log::Message("Paused Fun Activate");
   engine::Log::Message("move PausePopUp");
-  if (engine::GameObject* caller = engine::GameObject::Find("RewardedVideoCaller", false)) {
-    if (engine::GameObject* popup = caller->GetChild(2)) popup->SetActive(true);
-    else engine::Log::Error("RewardedVideoCaller has no pause pop-up at child index 2");
-  } else {
-    engine::Log::Error("Paused_Fun: the scene has no object named RewardedVideoCaller");
-  }
-  if (engine::GameObject* own = gameObject().GetChild(2)) own->SetActive(true);
+  // A missing pop-up is a scene fault: stop before the camera moves, or it would sit at the
+  // panel with nothing there to close. The error reaches the reporter through the loop.
+  engine::GameObject* caller = engine::GameObject::Find("RewardedVideoCaller", false);
+  if (!caller) throw std::runtime_error("Paused_Fun: the scene has no active object named RewardedVideoCaller");
+  engine::GameObject* popup = caller->GetChild(2);
+  if (!popup) throw std::runtime_error("Paused_Fun: RewardedVideoCaller has no pause pop-up at child index 2");
+  popup->SetActive(true);
+  engine::GameObject* own = gameObject().GetChild(2);
+  if (!own) throw std::runtime_error("Paused_Fun: the controller has no child at index 2");
+  own->SetActive(true);
   engine::Camera* camera = engine::Camera::main();
   if (camera) initialCamerPosition = camera->transform().position();
   prefs::Set(prefs::kPause, 1);
