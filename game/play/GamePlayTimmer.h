@@ -16,9 +16,6 @@ class MeshDeformerInput;
 
 class GamePlayTimmer : public engine::Component {
  public:
-  // The registered timer; an instance destroyed with an earlier play scene reads as none.
-  static engine::Ref<GamePlayTimmer> _instance;
-
   // Shows the time left.
   engine::Ref<engine::Text> timmer;
   // Play time in seconds.
@@ -29,6 +26,8 @@ class GamePlayTimmer : public engine::Component {
   engine::Ref<MeshDeformerInput> _slime1;
   // The slime's ripple surface.
   engine::Ref<engine::Ripple> _slime2;
+  // The registered timer; an instance destroyed with an earlier play scene reads as none.
+  static engine::Ref<GamePlayTimmer> _instance;
   // Minutes and seconds of the time shown.
   int mint = 0;
   int seconds = 0;
