@@ -168,3 +168,18 @@ TEST_F(AdHooksTest, ReelioPlaysOnlyAReadyPlacementAndPausesTheGame) {
   EXPECT_EQ(Coins(), 0);  // an advert of the video kit grants nothing
   ReelioScript::reelioPlacementID.clear();
 }
+
+TEST_F(AdHooksTest, TheAppWideHooksSurviveSceneLoadsOnceStarted) {
+  engine::GameObject* dispatcher = scene().CreateObject("Dispatcher");
+  dispatcher->AddComponent<Data>();
+  engine::GameObject* reelio = scene().CreateObject("Reelio");
+  reelio->AddComponent<ReelioScript>();
+  engine::GameObject* plain = scene().CreateObject("Plain");
+  plain->AddComponent<AdMarinaAdEventListener>();  // lives and dies with its scene
+  Frames(1);
+  EXPECT_TRUE(hooks->survivesSceneLoad());  // Marina
+  EXPECT_TRUE(dispatcher->survivesSceneLoad());
+  EXPECT_TRUE(reelio->survivesSceneLoad());
+  EXPECT_FALSE(plain->survivesSceneLoad());
+  EXPECT_TRUE(VideoAdKit::initialized());
+}
