@@ -163,8 +163,10 @@ struct Job {
 
 class Worker {
  public:
-  void Push(Job job) {
+  // False, and the job untouched, when kMaxWaitingMails are already waiting.
+  bool Push(Job& job) {
     std::lock_guard lock(mutex_);
+    if (queue_.size() >= static_cast<std::size_t>(Mail::kMaxWaitingMails)) return false;
     queue_.push_back(std::move(job));
     if (!started_) {
       started_ = true;
@@ -172,6 +174,7 @@ class Worker {
       std::thread([this] { Run(); }).detach();
     }
     wake_.notify_one();
+    return true;
   }
 
   bool WaitIdle(std::chrono::milliseconds timeout) {
@@ -215,6 +218,13 @@ class Worker {
   bool started_ = false;
 };
 
+// The network library reads 0 as "no limit": a hanging server would then hold every later
+// report for ever.
+int TimeoutSetting(std::string_view key, int fallback) {
+  const long long seconds = Settings::GetInt(key, fallback);
+  return seconds >= 1 && seconds <= 3600 ? static_cast<int>(seconds) : fallback;
+}
+
 Worker& TheWorker() {
   static Worker* worker = new Worker;  // outlives static destruction on purpose
   return *worker;
@@ -231,8 +241,8 @@ MailAccount MailAccount::FromSettings() {
   a.from = Settings::GetString("mail.from");
   a.to = Settings::GetString("mail.to");
   a.caFile = Settings::GetString("mail.ca_file");
-  a.connectTimeoutSeconds = static_cast<int>(Settings::GetInt("mail.connect_timeout", a.connectTimeoutSeconds));
-  a.totalTimeoutSeconds = static_cast<int>(Settings::GetInt("mail.timeout", a.totalTimeoutSeconds));
+  a.connectTimeoutSeconds = TimeoutSetting("mail.connect_timeout", a.connectTimeoutSeconds);
+  a.totalTimeoutSeconds = TimeoutSetting("mail.timeout", a.totalTimeoutSeconds);
   return a;
 }
 
@@ -331,7 +341,18 @@ void Mail::Send(MailAccount account, MailMessage message, std::function<void(con
     // A report made just before quitting still gets a few seconds to go out.
     Runtime::Get().AddQuitHook([] { Mail::WaitIdle(std::chrono::seconds(5)); });
   });
-  TheWorker().Push({std::move(account), std::move(message), std::move(done)});
+  Job job{std::move(account), std::move(message), std::move(done)};
+  if (TheWorker().Push(job)) return;
+  MailResult result;
+  result.error = "too many mails are waiting to be sent";
+  Log::Warning(fmt::format("Mail \"{}\" was not sent: {}", job.message.subject, result.error));
+  if (job.done) {
+    try {
+      job.done(result);
+    } catch (...) {
+      Log::Warning("Mail: the completion of a send failed");
+    }
+  }
 }
 
 bool Mail::WaitIdle(std::chrono::milliseconds timeout) { return TheWorker().WaitIdle(timeout); }

@@ -1,14 +1,20 @@
 // Mail over SMTP against a real server on loopback: STARTTLS, a checked certificate, login,
 // what the message looks like on the wire, and every way a send can fail.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Mail.h"
+#include "engine/Settings.h"
 #include "support/SmtpTestServer.h"
 
 using engine::Mail;
@@ -169,6 +175,92 @@ TEST_F(MailServerTest, QueuedSendsRunOnTheWorkerAndAFailureIsOneWarning) {
   EXPECT_EQ(warnings, 1);
   EXPECT_EQ(others, 0);
   std::filesystem::remove(logFile);
+}
+
+}  // namespace
+
+namespace {
+
+// A loopback port that takes connections into its backlog but never answers: a send to it
+// hangs until its timeout, or until Close() resets the waiting connections.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 16);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~SilentServer() { Close(); }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+TEST(MailQueue, WhileTheServerHangsTheBacklogStaysBoundedAndEachDroppedMailIsOneWarning) {
+  SilentServer silent;
+  MailAccount account = PlainAccount();
+  account.port = silent.port();
+  account.totalTimeoutSeconds = 30;
+
+  const std::string logFile = (std::filesystem::temp_directory_path() / ("gloopery-mail-queue-" + std::to_string(getpid()) + ".log")).string();
+  std::filesystem::remove(logFile);
+  ASSERT_TRUE(engine::Log::SetLogFile(logFile));
+
+  // An error thrown every frame makes a report every frame; far more than can go out.
+  const int extra = 5;
+  const int total = 1 + Mail::kMaxWaitingMails + extra;  // one in the worker's hands, a full queue, then more
+  std::atomic<int> refusedAtOnce = 0;
+  for (int i = 0; i < total; ++i) {
+    const auto caller = std::this_thread::get_id();
+    Mail::Send(account, {"flood", "report"}, [&refusedAtOnce, caller](const engine::MailResult& r) {
+      if (!r.sent && std::this_thread::get_id() == caller) ++refusedAtOnce;
+    });
+    if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the worker takes the first
+  }
+  EXPECT_GE(refusedAtOnce.load(), extra);
+  EXPECT_LE(refusedAtOnce.load(), extra + 1);
+
+  silent.Close();  // the hanging send fails now, and every queued one after it
+  ASSERT_TRUE(Mail::WaitIdle(std::chrono::seconds(30)));
+  engine::Log::SetLogFile("");
+
+  std::ifstream in(logFile);
+  std::string line;
+  int waitingWarnings = 0;
+  int notSent = 0;
+  while (std::getline(in, line)) {
+    notSent += line.find("[Warning] Mail \"flood\" was not sent") != std::string::npos;
+    waitingWarnings += line.find("too many mails are waiting") != std::string::npos;
+  }
+  EXPECT_EQ(waitingWarnings, refusedAtOnce.load());
+  EXPECT_EQ(notSent, total) << "every mail, sent or dropped, is accounted for once";
+  std::filesystem::remove(logFile);
+}
+
+TEST(MailSettings, TimeoutsThatWouldSwitchTheLimitOffKeepTheDefaults) {
+  const MailAccount defaults;
+  for (const char* bad : {"0", "-5", "99999999999"}) {
+    engine::Settings::Set("mail.timeout", bad);
+    engine::Settings::Set("mail.connect_timeout", bad);
+    const MailAccount a = MailAccount::FromSettings();
+    EXPECT_EQ(a.totalTimeoutSeconds, defaults.totalTimeoutSeconds) << bad;
+    EXPECT_EQ(a.connectTimeoutSeconds, defaults.connectTimeoutSeconds) << bad;
+  }
+  engine::Settings::Set("mail.timeout", "20");
+  EXPECT_EQ(MailAccount::FromSettings().totalTimeoutSeconds, 20);
+  engine::Settings::Clear();
 }
 
 }  // namespace

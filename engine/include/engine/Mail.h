@@ -22,7 +22,8 @@ struct MailAccount {
   int totalTimeoutSeconds = 60;
 
   // From the settings "mail.host", "mail.port", "mail.user", "mail.from", "mail.to",
-  // "mail.ca_file", "mail.connect_timeout", "mail.timeout"; the password from the environment
+  // "mail.ca_file", "mail.connect_timeout", "mail.timeout" (seconds, 1 to 3600; anything else
+  // keeps the default, since 0 would switch the limit off); the password from the environment
   // variable GLOOPERY_MAIL_PASSWORD, else "mail.password".
   static MailAccount FromSettings();
 };
@@ -42,9 +43,14 @@ class Mail {
   // Sends at once on the calling thread (the worker uses it; so can tests).
   static MailResult SendNow(const MailAccount& account, const MailMessage& message);
 
+  // At most this many mails wait behind the one being sent. An error made every frame
+  // would otherwise grow the queue without end while a slow server takes each mail.
+  static constexpr int kMaxWaitingMails = 32;
+
   // Queues the mail on the worker thread and returns at once. Each mail is tried once; a
   // failure is logged as one warning "Mail \"<subject>\" was not sent: <reason>". `done`, if
-  // given, runs on the worker thread after the attempt.
+  // given, runs on the worker thread after the attempt; when the queue is full the mail is
+  // not queued, and `done` runs at once on the calling thread with that reason.
   static void Send(MailAccount account, MailMessage message, std::function<void(const MailResult&)> done = {});
 
   // Waits until every queued mail has been tried. False when `timeout` passed first.
