@@ -1,8 +1,11 @@
 // Gloopery: the command line, the settings, window or headless, and the frame loop.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+
+#include <fmt/format.h>
 
 #include "app/CommandLine.h"
 #include "engine/Application.h"
@@ -137,8 +140,12 @@ int main(int argc, char** argv) {
   }
 
   engine::SceneManager::LoadSceneNow(startScene);
+  const auto started = std::chrono::steady_clock::now();
   runtime.Run(o.frames);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   runtime.Shutdown();
-  engine::Log::Message("Gloopery stopped after " + std::to_string(engine::Time::frameCount()) + " frames");
+  const auto frames = engine::Time::frameCount();
+  engine::Log::Message(fmt::format("Gloopery stopped after {} frames ({:.1f} frames a second)", frames,
+                                   seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0));
   return 0;
 }

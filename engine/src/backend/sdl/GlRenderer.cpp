@@ -282,7 +282,23 @@ void GlRenderer::Release() {
 }
 
 bool GlRenderer::EnsureTarget(int width, int height) {
-  if (fbo_ && width == width_ && height == height_) return true;
+  if ((fbo_ || direct_) && width == width_ && height == height_) return true;
+  if (!multisample_) {
+    // A software rasterizer draws straight into the window: a copy of every frame would
+    // cost it several milliseconds. Pictures are read from the back buffer before the swap.
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    GLuint old[3] = {colorRb_, depthRb_, resolveRb_};
+    glDeleteRenderbuffers(3, old);
+    fbo_ = resolveFbo_ = colorRb_ = depthRb_ = resolveRb_ = 0;
+    haveFrame_ = false;
+    direct_ = true;
+    samples_ = 1;
+    width_ = width;
+    height_ = height;
+    return true;
+  }
+  direct_ = false;
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
   GLuint rbs[3] = {colorRb_, depthRb_, resolveRb_};
@@ -373,6 +389,13 @@ void GlRenderer::RenderFrame(int width, int height) {
     glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(cameraPos_));
     glUniform1i(mu_.tex, 0);
 
+    // Opaque surfaces nearest first, so the depth test spares the shading of what lies behind
+    // (the bowl's floor under the body). Blended layers keep their own order below.
+    const glm::vec3 forward = camera->transform().forward();
+    std::stable_sort(meshDraws_.begin(), meshDraws_.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+      return glm::dot(a.filter->transform().position() - cameraPos_, forward) <
+             glm::dot(b.filter->transform().position() - cameraPos_, forward);
+    });
     // Opaque surfaces first, so blended layers (a body's decoration) fall over them.
     std::vector<BlendedDraw> blended;
     for (auto& draw : meshDraws_) {
@@ -907,7 +930,7 @@ bool GlRenderer::ReadPixels(Texture2D& out) {
 }
 
 void GlRenderer::BlitToDefault() {
-  if (!ready_ || !haveFrame_) return;
+  if (!ready_ || !haveFrame_ || direct_) return;
   glDisable(GL_SCISSOR_TEST);
   GLuint source = fbo_;
   if (samples_ > 1) {

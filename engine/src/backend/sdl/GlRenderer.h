@@ -39,6 +39,7 @@ class GlRenderer {
   void SetMultisample(bool on) {
     multisample_ = on;
     width_ = height_ = 0;
+    direct_ = false;
   }
   // Frees every GL object; the context must still be current.
   void Release();
@@ -124,6 +125,8 @@ class GlRenderer {
   unsigned resolveFbo_ = 0, resolveRb_ = 0;
   int samples_ = 1;
   bool multisample_ = true;
+  // Drawing straight into the window's back buffer (no multisampling): no copy per frame.
+  bool direct_ = false;
   int width_ = 0, height_ = 0;
   bool haveFrame_ = false;
   bool ready_ = false;

@@ -88,8 +88,9 @@ class SdlBackend final : public Backend {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Drawing goes to our own frame buffer; the window needs no depth of its own.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Without multisampling (software GL) the renderer draws straight into the window, so
+    // the window has a depth buffer of its own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
