@@ -12,11 +12,7 @@
 #include "game/body/MouseDrag.h"
 #include "game/body/VertexAllignment.h"
 #include "game/creation/MakeSlimes.h"
-
-struct MeshDeformerTestAccess {
-  static std::size_t Pending(const MeshDeformer& d) { return d.pendingCount_; }
-  static void ClearPending(MeshDeformer& d) { d.pendingCount_ = 0; }
-};
+#include "tests/game/body/MeshDeformerTestAccess.h"
 
 namespace {
 

@@ -9,22 +9,7 @@
 #include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "game/body/BlobMesh.h"
-
-struct MeshDeformerTestAccess {
-  // Pushes wait for the next frame step; reading state first applies them, as the frame
-  // step would.
-  static void Settle(MeshDeformer& d) { d.ApplyPendingPushes(); }
-  static glm::vec3 Displaced(MeshDeformer& d, std::size_t i) { return Settle(d), d.displacedVertices.Get(i); }
-  static glm::vec3 Velocity(MeshDeformer& d, std::size_t i) { return Settle(d), d.vertexVelocities.Get(i); }
-  static glm::vec3 Original(MeshDeformer& d, std::size_t i) { return d.originalVertices.Get(i); }
-  static void Put(MeshDeformer& d, std::size_t i, glm::vec3 displaced, glm::vec3 velocity) {
-    Settle(d);
-    d.displacedVertices.Set(i, displaced);
-    d.vertexVelocities.Set(i, velocity);
-  }
-  static float Scale(const MeshDeformer& d) { return d.uniformScale; }
-  static std::size_t Pending(const MeshDeformer& d) { return d.pendingCount_; }
-};
+#include "tests/game/body/MeshDeformerTestAccess.h"
 
 namespace {
 
