@@ -170,6 +170,32 @@ TEST_F(MeshDeformerInputTest, TouchModePushesOncePerTouchAndLeavesTheFlagsAlone)
   EXPECT_FALSE(MeshDeformer::mouseDown);
 }
 
+TEST_F(MeshDeformerInputTest, WithMultiTouchOffOnlyTheFirstFingerPushes) {
+  auto* slime = Slime(0);
+  input->OnButtonClick();
+  engine::Input::SetMouseAsTouch(false);
+  engine::Input::SetMultiTouchEnabled(false);
+  Finger(InputEvent::Type::TouchDown, 1, Pixel({0, 0, 0}));
+  Finger(InputEvent::Type::TouchDown, 2, Pixel({0.5f, 0, 0}));
+  EXPECT_EQ(Frame({slime}), Pushes{1});
+  EXPECT_EQ(Frame({slime}), Pushes{1});
+  engine::Input::SetMultiTouchEnabled(true);
+  EXPECT_EQ(Frame({slime}), Pushes{2});
+}
+
+// The 3D ray tests also return 2D box colliders (sprite buttons), so a sprite between the
+// camera and the slime takes the nearest hit and the pointer's nearest-hit push is lost;
+// only the all-hits push still reaches the slime. Disabled until the engine keeps 2D
+// colliders out of Physics::Raycast / RaycastAll (they have their own point test).
+TEST_F(MeshDeformerInputTest, DISABLED_ASpriteColliderInFrontDoesNotEatTheNearestHitPush) {
+  auto* slime = Slime(0);
+  auto* sprite = scene().CreateObject("sprite button");
+  sprite->transform().localPosition = {0, 0, -3};
+  sprite->AddComponent<engine::BoxCollider2D>()->size = {4, 4};
+  Pointer(InputEvent::Type::PointerDown, Pixel({0, 0, 0}));
+  EXPECT_EQ(Frame({slime}), Pushes{2});
+}
+
 TEST_F(MeshDeformerInputTest, TouchModeRaysSkipLayersOutsideTheMask) {
   auto* front = Slime(0, 8);
   auto* behind = Slime(5, 0);
