@@ -1,6 +1,7 @@
 // The slime file on disk: first run, round trips, broken files kept aside, write failures,
 // and saves killed at random moments.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,10 +140,27 @@ TEST_F(SaveDataTest, AnEmptyFileIsReportedButHoldsNothingToKeep) {
   EXPECT_EQ(SaveData::LoadSlimes()->UserCreatedSlimes->size(), 2u);
 }
 
-TEST_F(SaveDataTest, AFileThatCannotBeReadIsReported) {
-  fs::create_directory(file);  // something in the way that no read can open as text
-  EXPECT_EQ(SaveData::LoadSlimes(), nullptr);
-  EXPECT_EQ(ErrorsNaming("LoadCharacter").size(), 1u);
+TEST_F(SaveDataTest, SomethingInTheWayThatIsNoPlainFileIsReportedAndNeverWaitedOn) {
+  // A folder cannot be read as text; a pipe with no writer would block a read for ever.
+  for (const char* what : {"folder", "pipe"}) {
+    if (std::string(what) == "folder") {
+      fs::create_directory(file);
+    } else {
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    }
+    log.clear();
+    EXPECT_EQ(SaveData::LoadSlimes(), nullptr) << what;
+    const auto errors = ErrorsNaming("LoadCharacter");
+    ASSERT_EQ(errors.size(), 1u) << what;
+    EXPECT_NE(errors[0].find("cannot read the slime file"), std::string::npos) << what << ": " << errors[0];
+
+    SaveData::SaveSlimes(RootWith(1, "A"));
+    EXPECT_TRUE(ErrorsNaming("SaveCharacter").empty()) << what;
+    EXPECT_EQ(KeptAside().size(), 1u) << what << " is moved aside, not lost";
+    ASSERT_NE(SaveData::LoadSlimes(), nullptr) << what;
+    for (const auto& kept : KeptAside()) fs::remove_all(kept);
+    fs::remove(file);
+  }
 }
 
 TEST_F(SaveDataTest, AWriteFailureIsReportedAndLeavesNoTemporaryFile) {
