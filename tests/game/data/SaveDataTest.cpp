@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -179,9 +180,15 @@ TEST_F(SaveDataTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   const std::string textA = WriteSlimeFile(a);
   const std::string textB = WriteSlimeFile(b);
   SaveData::SaveSlimes(a);
+  // Kill moments spread over a few saves' time, however slow this machine's disk or build is
+  // (a sanitizer build, a loaded CI machine), so some kills land after a finished save.
+  const auto before = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) SaveData::SaveSlimes(i % 2 == 0 ? b : a);
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before) / 3;
+  SaveData::SaveSlimes(a);
 
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delayMicros(0, 30000);
+  std::uniform_int_distribution<long> delayMicros(0, std::max<long>(30000, 4 * oneSave.count()));
   int sawA = 0;
   int sawB = 0;
   for (int round = 0; round < 40; ++round) {
