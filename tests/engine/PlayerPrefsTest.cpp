@@ -87,13 +87,15 @@ TEST_F(PlayerPrefsTest, ValuesSurviveACloseAndReopen) {
   PlayerPrefs::SetInt("coins", 2147483647);
   PlayerPrefs::SetInt("sounds", -2147483647 - 1);
   PlayerPrefs::SetString("lang", "zh");
-  PlayerPrefs::SetString("a", std::string("odd \0 bytes \xF0\x9F\x98\x80 and 'quotes'; DROP TABLE prefs;", 52));
+  static constexpr char kOdd[] = "odd \0 bytes \xF0\x9F\x98\x80 and 'quotes'; DROP TABLE prefs;";
+  const std::string odd(kOdd, sizeof kOdd - 1);  // the NUL inside counts, the last one not
+  PlayerPrefs::SetString("a", odd);
   PlayerPrefs::SetString("", "an empty key is a key");
   Reopen();
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2147483647);
   EXPECT_EQ(PlayerPrefs::GetInt("sounds"), -2147483647 - 1);
   EXPECT_EQ(PlayerPrefs::GetString("lang"), "zh");
-  EXPECT_EQ(PlayerPrefs::GetString("a"), std::string("odd \0 bytes \xF0\x9F\x98\x80 and 'quotes'; DROP TABLE prefs;", 52));
+  EXPECT_EQ(PlayerPrefs::GetString("a"), odd);
   EXPECT_EQ(PlayerPrefs::GetString(""), "an empty key is a key");
 }
 
