@@ -136,20 +136,30 @@ bool BoxCollider2D::OverlapPoint(glm::vec2 worldPoint) const {
   return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y;
 }
 
-std::optional<RaycastHit> Physics::Raycast(const Camera::Ray& ray, float maxDistance, unsigned layerMask) {
+namespace {
+std::optional<RaycastHit> Nearest(const Camera::Ray& ray, float maxDistance, unsigned layerMask, bool twoD) {
   std::optional<RaycastHit> best;
   for (Collider* c : FindObjectsOfType<Collider>()) {
-    if (!c->isActiveAndEnabled() || !LayerIn(c->gameObject(), layerMask)) continue;
+    if (c->is2D() != twoD || !c->isActiveAndEnabled() || !LayerIn(c->gameObject(), layerMask)) continue;
     if (auto hit = c->Intersect(ray, maxDistance); hit && (!best || hit->distance < best->distance))
       best = RaycastHit{hit->point, hit->normal, hit->distance, c};
   }
   return best;
 }
+}  // namespace
+
+std::optional<RaycastHit> Physics::Raycast(const Camera::Ray& ray, float maxDistance, unsigned layerMask) {
+  return Nearest(ray, maxDistance, layerMask, false);
+}
+
+std::optional<RaycastHit> Physics2D::GetRayIntersection(const Camera::Ray& ray, float maxDistance, unsigned layerMask) {
+  return Nearest(ray, maxDistance, layerMask, true);
+}
 
 std::vector<RaycastHit> Physics::RaycastAll(const Camera::Ray& ray, float maxDistance, unsigned layerMask) {
   std::vector<RaycastHit> hits;
   for (Collider* c : FindObjectsOfType<Collider>()) {
-    if (!c->isActiveAndEnabled() || !LayerIn(c->gameObject(), layerMask)) continue;
+    if (c->is2D() || !c->isActiveAndEnabled() || !LayerIn(c->gameObject(), layerMask)) continue;
     if (auto hit = c->Intersect(ray, maxDistance)) hits.push_back(RaycastHit{hit->point, hit->normal, hit->distance, c});
   }
   return hits;

@@ -220,7 +220,11 @@ bool Runtime::Step() {
   if (Input::GetMouseButtonDown(0)) {
     m.pointerPressed = nullptr;
     if (Camera* camera = Camera::main()) {
-      if (auto hit = Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()))) {
+      // Presses find 3D and 2D colliders alike: the nearest of either.
+      const Camera::Ray ray = camera->ScreenPointToRay(Input::mousePosition());
+      auto hit = Physics::Raycast(ray);
+      if (auto flat = Physics2D::GetRayIntersection(ray); flat && (!hit || flat->distance < hit->distance)) hit = flat;
+      if (hit) {
         m.pointerPressed = hit->gameObject();
         SendPointer(*hit->gameObject(), 0);
       }

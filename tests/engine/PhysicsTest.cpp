@@ -76,7 +76,11 @@ TEST_F(PhysicsTest, BoxMeshAnd2DCollidersAreHitInWorldSpace) {
   flat->AddComponent<engine::BoxCollider2D>()->size = {1, 1};
   EXPECT_EQ(engine::Physics2D::OverlapPoint({1.2f, 0.8f})->gameObject().name, "sprite");
   EXPECT_EQ(engine::Physics2D::OverlapPoint({2.0f, 2.0f}), nullptr);
-  EXPECT_NEAR(engine::Physics::Raycast({{1, 1, 0}, {0, 0, 1}})->distance, 2.0f, 1e-4f);
+  Camera::Ray throughSprite{{1, 1, 0}, {0, 0, 1}};
+  EXPECT_NEAR(engine::Physics2D::GetRayIntersection(throughSprite)->distance, 2.0f, 1e-4f);
+  // 3D ray tests never see 2D colliders.
+  EXPECT_FALSE(engine::Physics::Raycast(throughSprite));
+  EXPECT_TRUE(engine::Physics::RaycastAll(throughSprite).empty());
 }
 
 TEST_F(PhysicsTest, CameraRaysGoThroughTheScreenPoint) {
@@ -126,6 +130,18 @@ TEST_F(PhysicsTest, PointerHooksFollowAPressOnTheCollider) {
   EXPECT_EQ(blob->calls, (std::vector<std::string>{"down", "drag", "drag", "drag", "up"}));
   queue(engine::InputEvent::Type::PointerDown, {5, 5});  // a press beside it
   Frames(2);
+  EXPECT_EQ(blob->calls.size(), 5u);
+  queue(engine::InputEvent::Type::PointerUp, {5, 5});
+  Frames(1);
+
+  // A sprite's 2D collider in front of the body takes the press.
+  engine::GameObject* sprite = scene().CreateObject("sprite");
+  sprite->transform().localPosition = {0, 0, -3};
+  sprite->AddComponent<engine::BoxCollider2D>()->size = {1, 1};
+  auto* flat = sprite->AddComponent<PointerLog>();
+  queue(engine::InputEvent::Type::PointerDown, {270, 480});
+  Frames(1);
+  EXPECT_EQ(flat->calls, (std::vector<std::string>{"down"}));
   EXPECT_EQ(blob->calls.size(), 5u);
 }
 

@@ -23,6 +23,8 @@ class Collider : public Component {
     glm::vec3 normal{0.0f};
   };
   virtual std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const = 0;
+  // 2D colliders take part in 2D tests and pointer presses, never in 3D ray tests.
+  virtual bool is2D() const { return false; }
 };
 
 class SphereCollider : public Collider {
@@ -52,6 +54,7 @@ class BoxCollider2D : public Collider {
   glm::vec2 offset{0.0f};
   glm::vec2 size{1.0f};
   std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const override;
+  bool is2D() const override { return true; }
   bool OverlapPoint(glm::vec2 worldPoint) const;
 };
 
@@ -67,10 +70,10 @@ inline constexpr float kInfinity = 3.402823466e+38f;
 
 class Physics {
  public:
-  // Nearest hit among enabled colliders on active objects whose layer is in the mask.
+  // Nearest hit among enabled 3D colliders on active objects whose layer is in the mask.
   static std::optional<RaycastHit> Raycast(const Camera::Ray& ray, float maxDistance = kInfinity,
                                            unsigned layerMask = kDefaultRaycastLayers);
-  // Every hit within maxDistance, in scene order (not sorted by distance).
+  // Every 3D hit within maxDistance, in scene order (not sorted by distance).
   static std::vector<RaycastHit> RaycastAll(const Camera::Ray& ray, float maxDistance = kInfinity,
                                             unsigned layerMask = kDefaultRaycastLayers);
 };
@@ -79,6 +82,9 @@ class Physics2D {
  public:
   // The first enabled 2D collider on an active object that contains the world point (x, y).
   static Collider* OverlapPoint(glm::vec2 worldPoint, unsigned layerMask = kDefaultRaycastLayers);
+  // Nearest 2D collider that a 3D ray passes through (in its own plane), within maxDistance.
+  static std::optional<RaycastHit> GetRayIntersection(const Camera::Ray& ray, float maxDistance = kInfinity,
+                                                      unsigned layerMask = kDefaultRaycastLayers);
 };
 
 }  // namespace engine

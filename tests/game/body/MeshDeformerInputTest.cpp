@@ -187,7 +187,7 @@ TEST_F(MeshDeformerInputTest, WithMultiTouchOffOnlyTheFirstFingerPushes) {
 // camera and the slime takes the nearest hit and the pointer's nearest-hit push is lost;
 // only the all-hits push still reaches the slime. Disabled until the engine keeps 2D
 // colliders out of Physics::Raycast / RaycastAll (they have their own point test).
-TEST_F(MeshDeformerInputTest, DISABLED_ASpriteColliderInFrontDoesNotEatTheNearestHitPush) {
+TEST_F(MeshDeformerInputTest, ASpriteColliderInFrontDoesNotEatTheNearestHitPush) {
   auto* slime = Slime(0);
   auto* sprite = scene().CreateObject("sprite button");
   sprite->transform().localPosition = {0, 0, -3};
