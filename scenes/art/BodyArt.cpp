@@ -89,7 +89,6 @@ Painter PaintBody(int kind) {
       const std::vector<float> fbm52 = FbmField(s, 4, 2, 52);
       const std::vector<glm::vec2> cells51 = CellsField(s, 6, 51);
       p.Each([&](glm::vec2 px) {
-        const glm::vec2 uv = px * inv;
         const glm::vec2 cells = cells51[Index(px)];
         const float edge = cells.y - cells.x;
         const float crack = 1.0f - SmoothStep(0.02f, 0.16f, edge);
@@ -114,7 +113,6 @@ Painter PaintBody(int kind) {
       const std::vector<float> fbm71 = FbmField(s, 3, 3, 71);
       const std::vector<glm::vec2> cells72 = CellsField(s, 5, 72);
       p.Each([&](glm::vec2 px) {
-        const glm::vec2 uv = px * inv;
         const float n = fbm71[Index(px)];
         const glm::vec2 cells = cells72[Index(px)];
         const float caustic = 1.0f - SmoothStep(0.0f, 0.09f, cells.y - cells.x);
@@ -127,7 +125,6 @@ Painter PaintBody(int kind) {
     case 7: {  // Organic: cells with membranes and nuclei
       const std::vector<glm::vec2> cells81 = CellsField(s, 7, 81);
       p.Each([&](glm::vec2 px) {
-        const glm::vec2 uv = px * inv;
         const glm::vec2 cells = cells81[Index(px)];
         const float membrane = 1.0f - SmoothStep(0.03f, 0.12f, cells.y - cells.x);
         const float nucleus = 1.0f - SmoothStep(0.1f, 0.16f, cells.x);
@@ -151,7 +148,6 @@ Painter PaintBody(int kind) {
     case 9: {  // Slime: goo with brighter blobs and trapped bubbles
       const std::vector<float> fbm101 = FbmField(s, 4, 3, 101);
       p.Each([&](glm::vec2 px) {
-        const glm::vec2 uv = px * inv;
         const float n = fbm101[Index(px)];
         const float blob = SmoothStep(0.55f, 0.62f, n);
         const float v = 0.8f + 0.15f * blob + 0.05f * n;

@@ -110,7 +110,9 @@ TEST_F(PlayTest, AnErrorInTheKindLookKeepsWhatWasSetSkipsTheRestAndIsReported) {
     EXPECT_EQ(input->force, c.springsSet ? look->force : 10.0f);
     EXPECT_EQ(!making->materials.empty(), c.materialsSet);
     EXPECT_EQ(making->objSlime.Get(), c.materialsSet ? bodies[look->body] : nullptr);
-    if (c.springsSet) EXPECT_EQ(DeformerOf(look->body).springForce, look->springForce);
+    if (c.springsSet) {
+      EXPECT_EQ(DeformerOf(look->body).springForce, look->springForce);
+    }
     if (c.textureSet) {
       EXPECT_EQ(Layer(look->body, 1).mainTextureScale, look->textureScale);
     } else if (c.springsSet && making->materials.size() > 1) {
