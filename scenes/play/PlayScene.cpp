@@ -22,6 +22,7 @@
 #include "game/play/GamePlayTimmer.h"
 #include "game/play/GenerateCoins.h"
 #include "game/play/SlimeMaking.h"
+#include "game/shell/LocalizationText.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/art/ShowcaseScene.h"
@@ -89,6 +90,13 @@ GameObject* AddIconButton(GameObject& parent, const char* name, vec2 anchor, vec
 GameObject* AddLabelButton(GameObject& parent, const char* name, const std::string& label, vec2 position, vec2 size,
                            vec4 color, const char* icon, GameObject* target, const char* operation) {
   return AddIconButton(parent, name, {0.5f, 0.5f}, position, size, color, icon, target, operation, label);
+}
+
+// The label follows the string table's language (the text set here shows until it starts).
+void Localize(engine::Text& label, const char* key) { label.gameObject().AddComponent<LocalizationText>()->key = key; }
+void LocalizeLabel(GameObject& button, const char* key) {
+  if (GameObject* label = button.Find("Label"))
+    if (auto* text = label->GetComponent<engine::Text>()) Localize(*text, key);
 }
 
 std::shared_ptr<engine::Texture2D> Texture(const std::string& name) { return engine::Resources::LoadTexture(name); }
@@ -237,14 +245,16 @@ void BuildPlayScene(engine::Scene& scene) {
   clockImage->sprite = Resources::LoadSprite("ui/panel");
   clockImage->color = {1.0f, 1.0f, 1.0f, 0.85f};
   clockImage->raycastTarget = false;
-  scenes::AddText(*clock, "Caption", "TIME", {0.5f, 1.0f}, {0.0f, -28.0f}, {300.0f, 44.0f}, 34.0f,
-                  {0.55f, 0.40f, 0.65f, 1.0f})
-      ->bold = true;
+  Text* caption = scenes::AddText(*clock, "Caption", "Time", {0.5f, 1.0f}, {0.0f, -28.0f}, {300.0f, 44.0f}, 34.0f,
+                                  {0.55f, 0.40f, 0.65f, 1.0f});
+  caption->bold = true;
+  Localize(*caption, "play_time");
   Text* timmer = scenes::AddText(*clock, "Time", "1 : 0", {0.5f, 0.5f}, {0.0f, -16.0f}, {360.0f, 100.0f}, 78.0f, kInk);
   timmer->bold = true;
 
-  scenes::AddText(*canvas, "Hint", "Squish the slime to earn coins!", {0.5f, 0.0f}, {0.0f, 150.0f},
-                  {1000.0f, 90.0f}, 50.0f, {0.40f, 0.22f, 0.52f, 0.9f});
+  Localize(*scenes::AddText(*canvas, "Hint", "Squish the slime to earn coins!", {0.5f, 0.0f}, {0.0f, 150.0f},
+                            {1000.0f, 90.0f}, 50.0f, {0.40f, 0.22f, 0.52f, 0.9f}),
+           "play_hint");
 
   // The game-over pop-up covers the play area but not the header, whose buttons keep working.
   GameObject* popup = canvas->CreateChild("Game Over");
@@ -258,14 +268,18 @@ void BuildPlayScene(engine::Scene& scene) {
   Text* title = scenes::AddText(*card, "Title", "Time's up!", {0.5f, 1.0f}, {0.0f, -120.0f}, {800.0f, 130.0f},
                                 96.0f, kInk);
   title->bold = true;
+  Localize(*title, "gameover_title");
   scenes::AddImage(*card, "Coin", {0.5f, 1.0f}, {0.0f, -300.0f}, {170.0f, 170.0f}, kWhite, "ui/coin")->raycastTarget =
       false;
-  scenes::AddText(*card, "Message", "Your slime needs a little rest.\nWatch a video to keep the fun going!",
-                  {0.5f, 0.5f}, {0.0f, 10.0f}, {780.0f, 160.0f}, 44.0f, {0.42f, 0.30f, 0.50f, 1.0f});
-  AddLabelButton(*card, "Video Button", "Watch a video", {0.0f, -180.0f}, {620.0f, 150.0f}, kGreen,
-                 "ui/icon_video", timerObject, "CallVideoAd");
-  AddLabelButton(*card, "Home Button", "Back home", {0.0f, -345.0f}, {620.0f, 150.0f}, kPink, "ui/icon_home",
-                 managerObject, "ClickOnHomeButton");
+  Localize(*scenes::AddText(*card, "Message", "Your slime needs a little rest. Watch a video to keep the fun going!",
+                            {0.5f, 0.5f}, {0.0f, 10.0f}, {780.0f, 160.0f}, 44.0f, {0.42f, 0.30f, 0.50f, 1.0f}),
+           "gameover_text");
+  LocalizeLabel(*AddLabelButton(*card, "Video Button", "Watch a video", {0.0f, -180.0f}, {620.0f, 150.0f}, kGreen,
+                                "ui/icon_video", timerObject, "CallVideoAd"),
+                "gameover_video");
+  LocalizeLabel(*AddLabelButton(*card, "Home Button", "Back home", {0.0f, -345.0f}, {620.0f, 150.0f}, kPink,
+                                "ui/icon_home", managerObject, "ClickOnHomeButton"),
+                "gameover_home");
   popup->SetActive(false);
 
   manager->coinsText = coinsText;
