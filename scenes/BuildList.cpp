@@ -15,9 +15,14 @@ void RegisterBuildList() {
   if (SceneManager::sceneCountInBuildSettings() > 0) return;
   // Build order: the game's scene loads by index depend on it.
   SceneManager::AddToBuildList("Splash", PlaceholderScene("Gloopery", "The splash: the title shows for a moment."));
-  SceneManager::AddToBuildList("MainMenu", PlaceholderScene("Title", "The title menu: play, sound, rate, exit."));
+  // Until the menus are built, the title and the main scene lead to the scenes that are.
+  const std::vector<SceneLink> builtScenes = {
+      {"Play with a slime", "Scene"}, {"Slime lab", "lab"}, {"Showcase", "showcase"}};
+  SceneManager::AddToBuildList("MainMenu",
+                               PlaceholderScene("Title", "The title menu: play, sound, rate, exit.", builtScenes));
   SceneManager::AddToBuildList("mainScene",
-                               PlaceholderScene("Main", "The main scene: the catalogue of slimes in bowls."));
+                               PlaceholderScene("Main", "The main scene: the catalogue of slimes in bowls.",
+                                                builtScenes));
   SceneManager::AddToBuildList("health", BuildHealthScene);
   SceneManager::AddToBuildList("CreateSlime",
                                PlaceholderScene("Workshop", "The workshop: make a slime by choosing and dragging."));

@@ -73,8 +73,8 @@ engine::Image* AddImage(engine::GameObject& parent, std::string name, glm::vec2 
 engine::Button* AddButton(engine::GameObject& parent, std::string name, std::string label, glm::vec2 anchor,
                           glm::vec2 position, glm::vec2 size, engine::GameObject* target, std::string operation,
                           std::string spriteName) {
-  engine::Image* image = AddImage(parent, name, anchor, position, size, glm::vec4(1.0f), spriteName);
-  if (!image->sprite) image->color = {0.98f, 0.62f, 0.78f, 1.0f};
+  // The button picture is white so that any tint shows; pink unless the caller tints it.
+  engine::Image* image = AddImage(parent, name, anchor, position, size, {0.93f, 0.47f, 0.66f, 1.0f}, spriteName);
   auto* button = image->gameObject().AddComponent<engine::Button>();
   if (target && !operation.empty()) button->Bind(target, std::move(operation));
   if (!label.empty()) {
