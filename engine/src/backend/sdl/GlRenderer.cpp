@@ -34,36 +34,58 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvTransform;
+uniform vec4 uLayerUvTransform;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vLayerUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMat * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vLayerUv = aUv * uLayerUvTransform.xy + uLayerUvTransform.zw;
   gl_Position = uViewProj * world;
 }
 )";
 
 // A jelly look: wrapped diffuse (light seems to pass into the body), a sharp wet highlight,
 // a soft rim where the surface turns away, and a faint glow from light shining through.
+// A see-through layer over an opaque surface of the same mesh (a body's decoration) can be
+// shaded in the same pass (uLayer): the software rasterizer then sets up and fills the
+// body's many small triangles once instead of twice, with the same blend as a second pass.
 const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vLayerUv;
 uniform sampler2D uTex;
+uniform sampler2D uLayerTex;
 uniform vec4 uColor;
-uniform vec3 uLightDir;
+uniform vec4 uLayerColor;
+uniform vec3 uLightTo;     // towards the light, unit length
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uRimLight;    // uAmbient + uLightColor * 0.6
 uniform vec3 uCameraPos;
-uniform float uGloss;
-uniform float uRim;
+uniform vec3 uSurface;     // gloss, rim strength, shininess
+uniform vec3 uLayerSurface;
 uniform int uLit;
 uniform int uBlended;
+uniform int uLayer;
 out vec4 fragColor;
+// Terms that depend on the surface's own look; the rest is shared by the layers.
+float ndh;
+float specMask;
+float rimBase;
+vec3 diffuseLight;
+vec3 Shade(vec3 albedo, vec3 surface, float specPow) {
+  vec3 color = albedo * diffuseLight;
+  color += mix(albedo, vec3(1.0), 0.55) * (rimBase * surface.y) * uRimLight;
+  color += uLightColor * (specPow * surface.x * specMask * 1.1);
+  return color;
+}
 void main() {
   vec4 albedo = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
   float alpha = uBlended == 1 ? albedo.a : 1.0;
@@ -75,20 +97,26 @@ void main() {
   float len = length(n);
   n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
   vec3 v = normalize(uCameraPos - vWorld);
-  vec3 l = normalize(-uLightDir);
-  float ndl = dot(n, l);
+  float ndl = dot(n, uLightTo);
   float wrapped = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
-  vec3 h = normalize(l + v);
-  float shininess = mix(8.0, 160.0, clamp(uGloss, 0.0, 1.0));
-  float spec = pow(max(dot(n, h), 0.0), shininess) * uGloss * smoothstep(-0.05, 0.2, ndl);
+  ndh = max(dot(n, normalize(uLightTo + v)), 0.0);
+  specMask = smoothstep(-0.05, 0.2, ndl);
   float facing = clamp(dot(n, v), 0.0, 1.0);
-  float rim = pow(1.0 - facing, 3.0) * uRim;
-  float through = pow(clamp(dot(v, -l), 0.0, 1.0), 4.0) * (1.0 - facing) * 0.35;
-  vec3 lightSum = uAmbient + uLightColor * wrapped;
-  vec3 color = albedo.rgb * lightSum;
-  color += albedo.rgb * uLightColor * through;
-  color += mix(albedo.rgb, vec3(1.0), 0.55) * rim * (uAmbient + uLightColor * 0.6);
-  color += uLightColor * spec * 1.1;
+  float away = 1.0 - facing;
+  rimBase = away * away * away;
+  float back = clamp(dot(v, -uLightTo), 0.0, 1.0);
+  back *= back;
+  float through = back * back * away * 0.35;
+  diffuseLight = uAmbient + uLightColor * (wrapped + through);
+  float specPow = pow(ndh, uSurface.z);
+  vec3 color = Shade(albedo.rgb, uSurface, specPow);
+  if (uLayer == 1) {
+    vec4 layer = texture(uLayerTex, vec2(vLayerUv.x, 1.0 - vLayerUv.y)) * uLayerColor;
+    float layerPow = specPow;
+    if (uLayerSurface.z != uSurface.z) layerPow = pow(ndh, uLayerSurface.z);
+    // Both stored in 8 bits like the second pass this replaces.
+    color = mix(clamp(color, 0.0, 1.0), clamp(Shade(layer.rgb, uLayerSurface, layerPow), 0.0, 1.0), layer.a);
+  }
   fragColor = vec4(color, alpha);
 }
 )";
@@ -219,9 +247,11 @@ bool GlRenderer::Init() {
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   mu_ = {loc(meshProgram_, "uModel"),      loc(meshProgram_, "uViewProj"),  loc(meshProgram_, "uNormalMat"),
          loc(meshProgram_, "uUvTransform"), loc(meshProgram_, "uTex"),       loc(meshProgram_, "uColor"),
-         loc(meshProgram_, "uLightDir"),    loc(meshProgram_, "uLightColor"), loc(meshProgram_, "uAmbient"),
-         loc(meshProgram_, "uCameraPos"),   loc(meshProgram_, "uGloss"),     loc(meshProgram_, "uRim"),
-         loc(meshProgram_, "uLit"),         loc(meshProgram_, "uBlended")};
+         loc(meshProgram_, "uLightTo"),     loc(meshProgram_, "uLightColor"), loc(meshProgram_, "uAmbient"),
+         loc(meshProgram_, "uCameraPos"),   loc(meshProgram_, "uSurface"),   loc(meshProgram_, "uRimLight"),
+         loc(meshProgram_, "uLit"),         loc(meshProgram_, "uBlended"),   loc(meshProgram_, "uLayer"),
+         loc(meshProgram_, "uLayerTex"),    loc(meshProgram_, "uLayerColor"), loc(meshProgram_, "uLayerUvTransform"),
+         loc(meshProgram_, "uLayerSurface")};
   qu_ = {loc(quadProgram_, "uMvp"), loc(quadProgram_, "uTex")};
   bu_ = {loc(backgroundProgram_, "uBottom"), loc(backgroundProgram_, "uTop")};
 
@@ -383,11 +413,16 @@ void GlRenderer::RenderFrame(int width, int height) {
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3fv(mu_.lightDir, 1, glm::value_ptr(light_.direction));
+    // Worked out once here rather than for every pixel.
+    const glm::vec3 lightTo = glm::normalize(-light_.direction);
+    const glm::vec3 rimLight = light_.ambient + light_.color * 0.6f;
+    glUniform3fv(mu_.lightTo, 1, glm::value_ptr(lightTo));
+    glUniform3fv(mu_.rimLight, 1, glm::value_ptr(rimLight));
     glUniform3fv(mu_.lightColor, 1, glm::value_ptr(light_.color));
     glUniform3fv(mu_.ambient, 1, glm::value_ptr(light_.ambient));
     glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(cameraPos_));
     glUniform1i(mu_.tex, 0);
+    glUniform1i(mu_.layerTex, 1);
 
     // Opaque surfaces nearest first, so the depth test spares the shading of what lies behind
     // (the bowl's floor under the body). Blended layers keep their own order below.
@@ -397,6 +432,11 @@ void GlRenderer::RenderFrame(int width, int height) {
              glm::dot(b.filter->transform().position() - cameraPos_, forward);
     });
     // Opaque surfaces first, so blended layers (a body's decoration) fall over them.
+    struct OpaqueDraw {
+      MeshDraw* mesh;
+      int material;
+    };
+    std::vector<OpaqueDraw> opaque;
     std::vector<BlendedDraw> blended;
     for (auto& draw : meshDraws_) {
       const auto& mats = draw.renderer->sharedMaterials;
@@ -405,7 +445,7 @@ void GlRenderer::RenderFrame(int width, int height) {
         if (IsBlended(*mats[i])) {  // blended pass below
           if (mats[i]->color.a > 0.0f) blended.push_back({draw.renderer->sortingOrder, draw.order, &draw, i, nullptr});
         } else {
-          DrawMesh(draw, *mats[i], false);
+          opaque.push_back({&draw, i});
         }
       }
     }
@@ -416,6 +456,38 @@ void GlRenderer::RenderFrame(int width, int height) {
       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
       return a.sequence < b.sequence;
     });
+    // A blended layer that would be drawn before any other blended thing, over the one
+    // opaque material of its own renderer (the same mesh), is shaded together with that
+    // material: nothing see-through can come between them, so the picture is the same.
+    std::size_t merged = 0;
+    std::vector<std::pair<const OpaqueDraw*, const Material*>> layers;
+    for (; merged < blended.size(); ++merged) {
+      const BlendedDraw& b = blended[merged];
+      if (!b.mesh) break;
+      const auto& mats = b.mesh->renderer->sharedMaterials;
+      const Material* layer = mats[b.material].get();
+      const OpaqueDraw* baseDraw = nullptr;
+      int opaqueCount = 0;
+      for (const auto& o : opaque)
+        if (o.mesh == b.mesh) {
+          baseDraw = &o;
+          ++opaqueCount;
+        }
+      if (opaqueCount != 1) break;
+      const Material* base = mats[baseDraw->material].get();
+      if (!base->lit || !layer->lit || base->doubleSided != layer->doubleSided) break;
+      bool taken = false;
+      for (const auto& entry : layers) taken = taken || entry.first == baseDraw;
+      if (taken) break;
+      layers.emplace_back(baseDraw, layer);
+    }
+    for (const auto& o : opaque) {
+      const Material* layer = nullptr;
+      for (const auto& entry : layers)
+        if (entry.first == &o) layer = entry.second;
+      DrawMesh(*o.mesh, *o.mesh->renderer->sharedMaterials[o.material], false, layer);
+    }
+    blended.erase(blended.begin(), blended.begin() + static_cast<std::ptrdiff_t>(merged));
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -634,7 +706,7 @@ void GlRenderer::PurgeCaches() {
   }
 }
 
-void GlRenderer::DrawMesh(const MeshDraw& draw, const Material& material, bool blended) {
+void GlRenderer::DrawMesh(const MeshDraw& draw, const Material& material, bool blended, const Material* layer) {
   const std::shared_ptr<Mesh>& mesh = draw.filter->drawnMesh();
   if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
   int indexCount = 0;
@@ -647,10 +719,21 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const Material& material, bool b
   glUniform4f(mu_.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y, material.mainTextureOffset.x,
               material.mainTextureOffset.y);
   glUniform4fv(mu_.color, 1, glm::value_ptr(material.color));
-  glUniform1f(mu_.gloss, material.glossiness);
-  glUniform1f(mu_.rim, material.rimStrength);
+  auto surface = [](const Material& m) {
+    return glm::vec3(m.glossiness, m.rimStrength, glm::mix(8.0f, 160.0f, glm::clamp(m.glossiness, 0.0f, 1.0f)));
+  };
+  glUniform3fv(mu_.surface, 1, glm::value_ptr(surface(material)));
   glUniform1i(mu_.lit, material.lit ? 1 : 0);
   glUniform1i(mu_.blended, blended ? 1 : 0);
+  glUniform1i(mu_.layer, layer ? 1 : 0);
+  if (layer) {
+    glUniform4f(mu_.layerUvTransform, layer->mainTextureScale.x, layer->mainTextureScale.y,
+                layer->mainTextureOffset.x, layer->mainTextureOffset.y);
+    glUniform4fv(mu_.layerColor, 1, glm::value_ptr(layer->color));
+    glUniform3fv(mu_.layerSurface, 1, glm::value_ptr(surface(*layer)));
+    glActiveTexture(GL_TEXTURE1);
+    TextureId(layer->mainTexture);  // binds it
+  }
   // Back faces of closed bodies are never seen; skipping them halves the shading work.
   // Faces wound clockwise on screen face the camera (the view mirrors z).
   if (material.doubleSided) {

@@ -98,7 +98,8 @@ class GlRenderer {
   bool EnsureTarget(int width, int height);
   void DrawBackground(glm::vec4 bottom, glm::vec4 top);
   void CollectScene(GameObject& object);
-  void DrawMesh(const MeshDraw& draw, const Material& material, bool blended);
+  // `layer`, when given, is a see-through material shaded over `material` in the same pass.
+  void DrawMesh(const MeshDraw& draw, const Material& material, bool blended, const Material* layer = nullptr);
   void DrawWorldSprite(const SpriteRenderer& sprite);
   unsigned MeshBuffers(const std::shared_ptr<Mesh>& mesh, int& indexCount);
   unsigned TextureId(const std::shared_ptr<Texture2D>& texture);
@@ -133,8 +134,8 @@ class GlRenderer {
 
   // Uniform locations.
   struct {
-    int model, viewProj, normalMat, uvTransform, tex, color, lightDir, lightColor, ambient, cameraPos, gloss, rim,
-        lit, blended;
+    int model, viewProj, normalMat, uvTransform, tex, color, lightTo, lightColor, ambient, cameraPos, surface, rimLight,
+        lit, blended, layer, layerTex, layerColor, layerUvTransform, layerSurface;
   } mu_{};
   struct {
     int mvp, tex;
