@@ -15,15 +15,17 @@
 namespace scenes {
 namespace {
 
-// The app-wide error reporter with the click-sound source every sounding button plays.
+// The error reporter with the click-sound source every sounding button plays. It lives with
+// its scene, and each scene carries one: a scene built without it gets one here, so errors
+// are reported wherever the player is.
 void EnsureReporter(engine::Scene& scene) {
-  if (StaticScript::_instance) return;
+  for (const auto& root : scene.roots())
+    if (root->GetComponentInChildren<StaticScript>(true)) return;
   engine::GameObject* object = scene.CreateObject("StaticScript");
   auto* click = object->AddComponent<engine::AudioSource>();
   click->clip = engine::Resources::LoadClip("click");
   auto* reporter = object->AddComponent<StaticScript>();
   reporter->adSrc = click;
-  object->DontDestroyOnLoad();
 }
 
 }  // namespace
@@ -46,9 +48,9 @@ bool StartGameServices(const StartOptions& options, std::string* error) {
   static bool bridgeMade = false;
   bridgeMade = false;
   engine::SceneManager::OnSceneLoaded([](engine::Scene& scene) {
+    EnsureReporter(scene);
     if (bridgeMade) return;
     bridgeMade = true;
-    EnsureReporter(scene);
     EnsureHostBridge(scene);
   });
   if (!options.developmentStart) Health::InstallRunStart();

@@ -1,0 +1,38 @@
+// Start-up: every scene carries its own error reporter, and the newest scene's takes over.
+#include <gtest/gtest.h>
+
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "game/diagnostics/StaticScript.h"
+#include "scenes/BuildList.h"
+#include "scenes/GameStart.h"
+
+namespace {
+
+TEST(GameStart, EachSceneGetsAReporterThatTakesOverFromTheLastOne) {
+  engine::Runtime::Get().ResetForTests();
+  engine::Runtime::Get().SetFixedStep(0.02f);
+  engine::Application::SetPersistentDataPath(::testing::TempDir() + "/game_start_data");
+  scenes::RegisterBuildList();
+  std::string error;
+  ASSERT_TRUE(scenes::StartGameServices({.hostSpec = "", .developmentStart = true}, &error)) << error;
+
+  engine::SceneManager::LoadSceneNow("lab");
+  ASSERT_TRUE(StaticScript::_instance);
+  EXPECT_EQ(StaticScript::_instance->gameObject().scene().name(), "lab");
+  EXPECT_TRUE(StaticScript::_instance->adSrc);
+
+  engine::SceneManager::LoadScene("showcase");
+  engine::Runtime::Get().Step();
+  engine::Runtime::Get().Step();
+  ASSERT_TRUE(StaticScript::_instance);
+  EXPECT_EQ(StaticScript::_instance->gameObject().scene().name(), "showcase");
+  EXPECT_TRUE(StaticScript::_instance->isExceptionHandlingSetup);
+
+  engine::PlayerPrefs::Close();
+  engine::Runtime::Get().ResetForTests();
+}
+
+}  // namespace
