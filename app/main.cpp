@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   }
 
   scenes::StartOptions start;
-  start.hostSpec = o.host;
+  start.hostFacts = o.host;
   start.developmentStart = !o.scene.empty();
   if (std::string error; !scenes::StartGameServices(start, &error)) {
     std::cerr << "gloopery: --host: " << error << "\n";

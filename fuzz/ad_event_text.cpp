@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/host/AdEventText.h"
-#include "game/host/HostSpec.h"
+#include "game/host/HostFacts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::out_of_range&) {
   }
   std::string error;
-  auto spec = ParseHostSpec(text, &error);
-  if (!spec && error.empty()) std::abort();
-  if (spec && (spec->age < 0 || spec->age > 99 || spec->channel.empty())) std::abort();
+  auto facts = ParseHostFacts(text, &error);
+  if (!facts && error.empty()) std::abort();
+  if (facts && (facts->age < 0 || facts->age > 99 || facts->channel.empty())) std::abort();
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/DevelopmentHost.h"
 #include "game/host/Health.h"
-#include "game/host/HostSpec.h"
+#include "game/host/HostFacts.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/host/HostBridgeObject.h"
 
@@ -31,12 +31,12 @@ void EnsureReporter(engine::Scene& scene) {
 }  // namespace
 
 bool StartGameServices(const StartOptions& options, std::string* error) {
-  std::optional<HostSpec> host;
-  if (!options.hostSpec.empty()) {
-    host = ParseHostSpec(options.hostSpec, error);
+  std::optional<HostFacts> host;
+  if (!options.hostFacts.empty()) {
+    host = ParseHostFacts(options.hostFacts, error);
     if (!host) return false;
   } else {
-    host = HostSpecFromSettings();
+    host = HostFactsFromSettings();
   }
 
   RegisterGeneratedArt();

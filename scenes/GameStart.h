@@ -8,7 +8,7 @@ namespace scenes {
 
 struct StartOptions {
   // "--host" text; empty: the settings file decides whether a development host is attached.
-  std::string hostSpec;
+  std::string hostFacts;
   // Started in a chosen scene (--scene): skip the health notice that begins a normal run.
   bool developmentStart = false;
 };

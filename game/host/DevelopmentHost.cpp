@@ -10,10 +10,10 @@
 #include "game/host/DevelopmentHostOverlay.h"
 #include "game/host/RewardNode.h"
 
-void DevelopmentHost::AttachNew(const HostSpec& spec) {
+void DevelopmentHost::AttachNew(const HostFacts& facts) {
   engine::Log::Message(fmt::format("development host: channel {}, age {}, reward {}, adproj {}, status {}",
-                                   spec.channel, spec.age, spec.reward, spec.adProj, spec.status));
-  HostApplication::Attach(std::make_shared<DevelopmentHost>(spec));
+                                   facts.channel, facts.age, facts.reward, facts.adProj, facts.status));
+  HostApplication::Attach(std::make_shared<DevelopmentHost>(facts));
 }
 
 void DevelopmentHost::SendRewardSuccess() {
@@ -43,7 +43,7 @@ void DevelopmentHost::clickYS() {
 void DevelopmentHost::openVideo() {
   // The ad kit's own events frame the video, as on a phone: the game mutes while it plays.
   DevelopmentAdKit::SendEvent(kAdEventObject, "VIDEOBEGAN", false);
-  DevelopmentHostOverlay::PlayVideo("Rewarded video", spec_.videoSeconds, [](bool watched) {
+  DevelopmentHostOverlay::PlayVideo("Rewarded video", facts_.videoSeconds, [](bool watched) {
     DevelopmentAdKit::SendEvent(kAdEventObject, "VIDEOSTOPPED", false);
     if (watched) SendRewardSuccess();
   });

@@ -7,24 +7,24 @@
 #include <vector>
 
 #include "game/host/HostApplication.h"
-#include "game/host/HostSpec.h"
+#include "game/host/HostFacts.h"
 
 class DevelopmentHost : public HostApplication {
  public:
-  explicit DevelopmentHost(HostSpec spec) : spec_(std::move(spec)) {}
+  explicit DevelopmentHost(HostFacts facts) : facts_(std::move(facts)) {}
 
   // Makes a development host with these facts the attached host.
-  static void AttachNew(const HostSpec& spec);
+  static void AttachNew(const HostFacts& facts);
 
-  const HostSpec& spec() const { return spec_; }
+  const HostFacts& facts() const { return facts_; }
   // Every state code the game reported, in order.
   const std::vector<int>& states() const { return states_; }
 
-  int getStatus() override { return spec_.status; }
-  bool getAdProj() override { return spec_.adProj; }
-  bool getReward() override { return spec_.reward; }
-  std::string getChannel() override { return spec_.channel; }
-  int getAge() override { return spec_.age; }
+  int getStatus() override { return facts_.status; }
+  bool getAdProj() override { return facts_.adProj; }
+  bool getReward() override { return facts_.reward; }
+  std::string getChannel() override { return facts_.channel; }
+  int getAge() override { return facts_.age; }
   void exit() override;
   void moreGame() override;
   void clickYS() override;
@@ -37,6 +37,6 @@ class DevelopmentHost : public HostApplication {
   static void SendRewardSuccess();
 
  private:
-  HostSpec spec_;
+  HostFacts facts_;
   std::vector<int> states_;
 };

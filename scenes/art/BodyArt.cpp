@@ -213,15 +213,15 @@ Painter PaintSlimePicture(const Painter& body) {
       const glm::vec3 n = glm::normalize(glm::vec3(q.x, q.y, std::sqrt(std::max(0.0f, 1.0f - std::min(r2, 1.0f)))));
       const float diffuse = 0.55f + 0.5f * std::max(0.0f, glm::dot(n, light));
       const glm::vec3 h = glm::normalize(light + glm::vec3(0.0f, 0.0f, 1.0f));
-      float spec = std::max(0.0f, glm::dot(n, h));
-      spec *= spec;  // ^2
-      spec *= spec;  // ^4
-      spec *= spec;  // ^8
-      spec = spec * spec * spec * spec * spec;  // ^40
+      float highlight = std::max(0.0f, glm::dot(n, h));
+      highlight *= highlight;  // ^2
+      highlight *= highlight;  // ^4
+      highlight *= highlight;  // ^8
+      highlight = highlight * highlight * highlight * highlight * highlight;  // ^40
       const float edgeLight = 1.0f - n.z;
       const float rim = edgeLight * edgeLight * edgeLight * 0.35f;
       const glm::vec4 surface = body.At((x * 2) % body.width(), (y * 2) % body.height());
-      glm::vec3 c = glm::vec3(surface) * diffuse + glm::vec3(rim) + glm::vec3(spec * 0.9f);
+      glm::vec3 c = glm::vec3(surface) * diffuse + glm::vec3(rim) + glm::vec3(highlight * 0.9f);
       p.Blend(x, y, glm::vec4(glm::min(c, glm::vec3(1.0f)), 1.0f), coverage);
     }
   return p;

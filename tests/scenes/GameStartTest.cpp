@@ -17,7 +17,7 @@ TEST(GameStart, EachSceneGetsAReporterThatTakesOverFromTheLastOne) {
   engine::Application::SetPersistentDataPath(::testing::TempDir() + "/game_start_data");
   scenes::RegisterBuildList();
   std::string error;
-  ASSERT_TRUE(scenes::StartGameServices({.hostSpec = "", .developmentStart = true}, &error)) << error;
+  ASSERT_TRUE(scenes::StartGameServices({.hostFacts = "", .developmentStart = true}, &error)) << error;
 
   engine::SceneManager::LoadSceneNow("lab");
   ASSERT_TRUE(StaticScript::_instance);

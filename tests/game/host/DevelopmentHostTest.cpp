@@ -11,10 +11,10 @@ class DevelopmentHostTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    HostSpec spec;
-    spec.channel = "vivo";
-    spec.age = 17;
-    DevelopmentHost::AttachNew(spec);
+    HostFacts facts;
+    facts.channel = "vivo";
+    facts.age = 17;
+    DevelopmentHost::AttachNew(facts);
     bridge->isTest = false;
     Frames(1);
   }

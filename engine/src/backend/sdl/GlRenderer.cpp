@@ -77,13 +77,13 @@ uniform int uLayer;
 out vec4 fragColor;
 // Terms that depend on the surface's own look; the rest is shared by the layers.
 float ndh;
-float specMask;
+float highlightMask;
 float rimBase;
 vec3 diffuseLight;
-vec3 Shade(vec3 albedo, vec3 surface, float specPow) {
+vec3 Shade(vec3 albedo, vec3 surface, float highlightPow) {
   vec3 color = albedo * diffuseLight;
   color += mix(albedo, vec3(1.0), 0.55) * (rimBase * surface.y) * uRimLight;
-  color += uLightColor * (specPow * surface.x * specMask * 1.1);
+  color += uLightColor * (highlightPow * surface.x * highlightMask * 1.1);
   return color;
 }
 void main() {
@@ -100,7 +100,7 @@ void main() {
   float ndl = dot(n, uLightTo);
   float wrapped = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
   ndh = max(dot(n, normalize(uLightTo + v)), 0.0);
-  specMask = smoothstep(-0.05, 0.2, ndl);
+  highlightMask = smoothstep(-0.05, 0.2, ndl);
   float facing = clamp(dot(n, v), 0.0, 1.0);
   float away = 1.0 - facing;
   rimBase = away * away * away;
@@ -108,11 +108,11 @@ void main() {
   back *= back;
   float through = back * back * away * 0.35;
   diffuseLight = uAmbient + uLightColor * (wrapped + through);
-  float specPow = pow(ndh, uSurface.z);
-  vec3 color = Shade(albedo.rgb, uSurface, specPow);
+  float highlightPow = pow(ndh, uSurface.z);
+  vec3 color = Shade(albedo.rgb, uSurface, highlightPow);
   if (uLayer == 1) {
     vec4 layer = texture(uLayerTex, vec2(vLayerUv.x, 1.0 - vLayerUv.y)) * uLayerColor;
-    float layerPow = specPow;
+    float layerPow = highlightPow;
     if (uLayerSurface.z != uSurface.z) layerPow = pow(ndh, uLayerSurface.z);
     // Both stored in 8 bits like the second pass this replaces.
     color = mix(clamp(color, 0.0, 1.0), clamp(Shade(layer.rgb, uLayerSurface, layerPow), 0.0, 1.0), layer.a);

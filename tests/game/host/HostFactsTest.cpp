@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/Settings.h"
-#include "game/host/HostSpec.h"
+#include "game/host/HostFacts.h"
 
-TEST(HostSpec, ReadsEveryKeyAndKeepsDefaultsForTheRest) {
+TEST(HostFacts, ReadsEveryKeyAndKeepsDefaultsForTheRest) {
   std::string error;
-  auto spec = ParseHostSpec("channel=vivo,age=17,reward=true,adproj=false,status=-3", &error);
-  ASSERT_TRUE(spec) << error;
-  EXPECT_EQ(spec->channel, "vivo");
-  EXPECT_EQ(spec->age, 17);
-  EXPECT_TRUE(spec->reward);
-  EXPECT_FALSE(spec->adProj);
-  EXPECT_EQ(spec->status, -3);
+  auto facts = ParseHostFacts("channel=vivo,age=17,reward=true,adproj=false,status=-3", &error);
+  ASSERT_TRUE(facts) << error;
+  EXPECT_EQ(facts->channel, "vivo");
+  EXPECT_EQ(facts->age, 17);
+  EXPECT_TRUE(facts->reward);
+  EXPECT_FALSE(facts->adProj);
+  EXPECT_EQ(facts->status, -3);
 
-  auto partial = ParseHostSpec(" channel = hwedu ", &error);
+  auto partial = ParseHostFacts(" channel = hwedu ", &error);
   ASSERT_TRUE(partial) << error;
   EXPECT_EQ(partial->channel, "hwedu");
   EXPECT_EQ(partial->age, 8);
@@ -23,7 +23,7 @@ TEST(HostSpec, ReadsEveryKeyAndKeepsDefaultsForTheRest) {
   EXPECT_FLOAT_EQ(partial->videoSeconds, 3.0f);
 }
 
-TEST(HostSpec, BadValuesGetAMessageNamingThePair) {
+TEST(HostFacts, BadValuesGetAMessageNamingThePair) {
   struct Case {
     const char* text;
     const char* mentions;
@@ -44,23 +44,23 @@ TEST(HostSpec, BadValuesGetAMessageNamingThePair) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(ParseHostSpec(c.text, &error)) << c.text;
+    EXPECT_FALSE(ParseHostFacts(c.text, &error)) << c.text;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " gave: " << error;
   }
 }
 
-TEST(HostSpec, SettingsSwitchTheHostOnAndBadValuesFallBack) {
+TEST(HostFacts, SettingsSwitchTheHostOnAndBadValuesFallBack) {
   engine::Settings::Clear();
   ASSERT_TRUE(engine::Settings::LoadText("[host]\nchannel = \"oppo\"\nage = 12\nreward = false\n", "test"));
-  EXPECT_FALSE(HostSpecFromSettings());  // not enabled
+  EXPECT_FALSE(HostFactsFromSettings());  // not enabled
 
   ASSERT_TRUE(engine::Settings::LoadText(
       "[host]\nenabled = true\nchannel = \"oppo\"\nage = 140\nreward = false\nstatus = 2\n", "test"));
-  auto spec = HostSpecFromSettings();
-  ASSERT_TRUE(spec);
-  EXPECT_EQ(spec->channel, "oppo");
-  EXPECT_EQ(spec->age, 8);  // out of range: the default stays
-  EXPECT_FALSE(spec->reward);
-  EXPECT_EQ(spec->status, 2);
+  auto facts = HostFactsFromSettings();
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(facts->channel, "oppo");
+  EXPECT_EQ(facts->age, 8);  // out of range: the default stays
+  EXPECT_FALSE(facts->reward);
+  EXPECT_EQ(facts->status, 2);
   engine::Settings::Clear();
 }

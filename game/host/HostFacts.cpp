@@ -1,4 +1,4 @@
-#include "game/host/HostSpec.h"
+#include "game/host/HostFacts.h"
 
 #include <charconv>
 #include <cmath>
@@ -49,28 +49,28 @@ bool Fail(std::string* error, std::string message) {
   return false;
 }
 
-bool ApplyPair(HostSpec& spec, std::string_view key, std::string_view value, std::string* error) {
+bool ApplyPair(HostFacts& facts, std::string_view key, std::string_view value, std::string* error) {
   if (key == "channel") {
     if (!IsPlainName(value))
       return Fail(error, fmt::format("channel=\"{}\": a channel is 1 to 64 letters, digits, '_', '-' or '.' "
                                      "(for example vivo, oppo, hw, hwedu, overseas, none)",
                                      value));
-    spec.channel = std::string(value);
+    facts.channel = std::string(value);
   } else if (key == "age") {
-    if (!ParseInt(value, 0, 99, &spec.age))
+    if (!ParseInt(value, 0, 99, &facts.age))
       return Fail(error, fmt::format("age=\"{}\": the age rating is a whole number from 0 to 99", value));
   } else if (key == "reward") {
-    if (!ParseBool(value, &spec.reward)) return Fail(error, fmt::format("reward=\"{}\": use true or false", value));
+    if (!ParseBool(value, &facts.reward)) return Fail(error, fmt::format("reward=\"{}\": use true or false", value));
   } else if (key == "adproj") {
-    if (!ParseBool(value, &spec.adProj)) return Fail(error, fmt::format("adproj=\"{}\": use true or false", value));
+    if (!ParseBool(value, &facts.adProj)) return Fail(error, fmt::format("adproj=\"{}\": use true or false", value));
   } else if (key == "status") {
-    if (!ParseInt(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &spec.status))
+    if (!ParseInt(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &facts.status))
       return Fail(error, fmt::format("status=\"{}\": the status is a 32-bit whole number", value));
   } else if (key == "video") {
     int seconds = 0;
     if (!ParseInt(value, 1, 60, &seconds))
       return Fail(error, fmt::format("video=\"{}\": the stand-in video lasts 1 to 60 whole seconds", value));
-    spec.videoSeconds = static_cast<float>(seconds);
+    facts.videoSeconds = static_cast<float>(seconds);
   } else {
     return Fail(error, fmt::format("unknown key \"{}\" (known keys: {})", key, kKnownKeys));
   }
@@ -89,10 +89,10 @@ std::optional<std::string> SettingText(std::string_view key) {
 
 }  // namespace
 
-std::optional<HostSpec> ParseHostSpec(std::string_view text, std::string* error) {
-  HostSpec spec;
+std::optional<HostFacts> ParseHostFacts(std::string_view text, std::string* error) {
+  HostFacts facts;
   text = Trim(text);
-  if (text.empty()) return spec;
+  if (text.empty()) return facts;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t comma = text.find(',', start);
@@ -103,23 +103,23 @@ std::optional<HostSpec> ParseHostSpec(std::string_view text, std::string* error)
       Fail(error, fmt::format("\"{}\" is not a key=value pair (example: channel=vivo,age=17,reward=true)", pair));
       return std::nullopt;
     }
-    if (!ApplyPair(spec, Trim(pair.substr(0, eq)), Trim(pair.substr(eq + 1)), error)) return std::nullopt;
+    if (!ApplyPair(facts, Trim(pair.substr(0, eq)), Trim(pair.substr(eq + 1)), error)) return std::nullopt;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  return spec;
+  return facts;
 }
 
-std::optional<HostSpec> HostSpecFromSettings() {
+std::optional<HostFacts> HostFactsFromSettings() {
   using engine::Settings;
   if (!Settings::GetBool("host.enabled", false)) return std::nullopt;
-  HostSpec spec;
+  HostFacts facts;
   // Each value goes through the same checks as the command line, so both report alike.
-  auto apply = [&spec](std::string_view key, std::string_view settingKey) {
+  auto apply = [&facts](std::string_view key, std::string_view settingKey) {
     std::optional<std::string> value = SettingText(settingKey);
     if (!value) return;
     std::string error;
-    if (!ApplyPair(spec, key, *value, &error))
+    if (!ApplyPair(facts, key, *value, &error))
       engine::Log::Warning(fmt::format("settings {}: {}; using the default", settingKey, error));
   };
   apply("channel", "host.channel");
@@ -128,5 +128,5 @@ std::optional<HostSpec> HostSpecFromSettings() {
   apply("adproj", "host.adproj");
   apply("status", "host.status");
   apply("video", "host.video_seconds");
-  return spec;
+  return facts;
 }

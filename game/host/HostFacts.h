@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-struct HostSpec {
+struct HostFacts {
   std::string channel = "xiaomi";
   int age = 8;
   bool reward = true;
@@ -17,10 +17,10 @@ struct HostSpec {
 };
 
 // Parses "key=value" pairs separated by commas; keys: channel, age, reward, adproj, status,
-// video (seconds of the stand-in video). Keys not given keep the defaults of HostSpec. On bad input returns none
+// video (seconds of the stand-in video). Keys not given keep the defaults of HostFacts. On bad input returns none
 // and sets *error to a message that names the pair and what is wrong with it.
-std::optional<HostSpec> ParseHostSpec(std::string_view text, std::string* error);
+std::optional<HostFacts> ParseHostFacts(std::string_view text, std::string* error);
 
 // The development host of the settings file: none unless "host.enabled" is true. Values
 // that are out of range are logged and replaced by the defaults.
-std::optional<HostSpec> HostSpecFromSettings();
+std::optional<HostFacts> HostFactsFromSettings();
