@@ -13,6 +13,7 @@ packages=(
   fonts-wqy-microhei
   python3 python3-aiosmtpd openssl ca-certificates
   xvfb xauth
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

@@ -11,6 +11,7 @@ export HOME="${TMPDIR:-/tmp}/gloopery-test-home"
 mkdir -p "$HOME"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 ctest --preset release
+bash scripts/test-slime-kernel-targets.sh
 if [[ -x scripts/fuzz-smoke.sh ]]; then
   bash scripts/fuzz-smoke.sh
 fi

@@ -1,6 +1,11 @@
 #include "game/body/DeformerKernel.h"
 
+#if !defined(GLOOPERY_PORTABLE_KERNEL) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+#define GLOOPERY_X86_KERNEL 1
 #include <immintrin.h>
+#else
+#define GLOOPERY_X86_KERNEL 0
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +120,8 @@ GLOOPERY_INLINE void StepRange(const Pointers& s, std::size_t b, std::size_t e, 
   StepRange(s.ox, s.oy, s.oz, s.dx, s.dy, s.dz, s.vx, s.vy, s.vz, b, e, step.springForce, step.dt, keep, move);
 }
 
+#if GLOOPERY_X86_KERNEL
+
 // Copies block positions into the ring as (x, y, z, 0) and clears their normal sums.
 // `ringPos` and `ringNrm` point at the ring entry of vertex b.
 GLOOPERY_INLINE void LoadRing(const Pointers& s, std::size_t b, std::size_t e, float* __restrict ringPos,
@@ -185,6 +192,63 @@ GLOOPERY_INLINE void FinishVertices(std::size_t v0, std::size_t v1, std::size_t 
     }
   }
 }
+
+#else
+
+// Copies block positions into the ring as (x, y, z, 0) and clears their normal sums.
+// `ringPos` and `ringNrm` point at the ring entry of vertex b.
+GLOOPERY_INLINE void LoadRing(const Pointers& s, std::size_t b, std::size_t e, float* __restrict ringPos,
+                              float* __restrict ringNrm) {
+  for (std::size_t i = b; i < e; ++i) {
+    float* to = ringPos + 4 * (i - b);
+    to[0] = s.dx[i];
+    to[1] = s.dy[i];
+    to[2] = s.dz[i];
+    to[3] = 0.0f;
+  }
+  std::memset(ringNrm, 0, (e - b) * 4 * sizeof(float));
+}
+
+// Adds each triangle's face vector cross(b - a, c - a) to its three vertices, in triangle
+// order (the same sums, in the same order, as the plain recomputation).
+GLOOPERY_INLINE void SumFaces(const std::uint32_t* __restrict slots, std::size_t t0, std::size_t t1,
+                              const float* __restrict ringPos, float* __restrict ringNrm) {
+  for (std::size_t t = t0; t < t1; ++t) {
+    const std::uint32_t a = slots[3 * t], b = slots[3 * t + 1], c = slots[3 * t + 2];
+    const float* pa = ringPos + a;
+    const float* pb = ringPos + b;
+    const float* pc = ringPos + c;
+    const float e1x = pb[0] - pa[0], e1y = pb[1] - pa[1], e1z = pb[2] - pa[2];
+    const float e2x = pc[0] - pa[0], e2y = pc[1] - pa[1], e2z = pc[2] - pa[2];
+    const float fx = e1y * e2z - e1z * e2y;
+    const float fy = e1z * e2x - e1x * e2z;
+    const float fz = e1x * e2y - e1y * e2x;
+    // One vertex at a time: a degenerate triangle may name a vertex twice.
+    for (const std::uint32_t v : {a, b, c}) {
+      ringNrm[v] = ringNrm[v] + fx;
+      ringNrm[v + 1] = ringNrm[v + 1] + fy;
+      ringNrm[v + 2] = ringNrm[v + 2] + fz;
+    }
+  }
+}
+
+// Normalizes the finished sums of vertices [v0, v1) and writes positions and normals out.
+GLOOPERY_INLINE void FinishVertices(std::size_t v0, std::size_t v1, std::size_t, std::size_t mask,
+                                    const float* __restrict ringPos, const float* __restrict ringNrm,
+                                    const FrameOutput& out) {
+  for (std::size_t v = v0; v < v1; ++v) {
+    const std::size_t slot = 4 * (v & mask);
+    const float* s = ringNrm + slot;
+    const float dot = (s[0] * s[0] + s[1] * s[1]) + s[2] * s[2];
+    const float len = std::sqrt(dot);
+    for (int k = 0; k < 3; ++k) {
+      if (out.positions) out.positions[v * out.positionStride + k] = ringPos[slot + k];
+      if (out.normals) out.normals[v * out.normalStride + k] = len > 0.0f ? s[k] / len : 0.0f;
+    }
+  }
+}
+
+#endif
 
 GLOOPERY_CLONES void StepAll(const Pointers& s, std::size_t n, const SpringStep& step) {
   for (std::size_t b = 0; b < n; b += DeformerKernel::kBlock) StepRange(s, b, std::min(n, b + DeformerKernel::kBlock), step);
@@ -331,16 +395,6 @@ void DeformerKernel::Normals(const DeformerArrays& arrays, const FrameOutput& ou
   RunFrame(PointersOf(arrays), plan, nullptr, 0, nullptr, nullptr, 0, out);
 }
 
-ScopedDenormalFlush::ScopedDenormalFlush(bool enable) {
-  if (!enable) return;
-  saved_ = _mm_getcsr();
-  // Bit 15: flush results to zero; bit 6: read denormal inputs as zero.
-  _mm_setcsr(saved_ | 0x8040u);
-  active_ = true;
-}
-
-ScopedDenormalFlush::~ScopedDenormalFlush() {
-  if (active_) _mm_setcsr(saved_);
-}
+const char* DeformerKernel::pathName() { return GLOOPERY_X86_KERNEL ? "x86" : "portable"; }
 
 }  // namespace body

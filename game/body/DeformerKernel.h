@@ -5,6 +5,10 @@
 // (a vertex's normal is finished a few rings after the pass reaches it). The results are
 // exactly those of the plain vertex-at-a-time loop in DeformerReference.h: every value is
 // produced by the same single-precision operations in the same order.
+//
+// Two builds of the same loops: one with x86 vector instructions, and a portable one in
+// plain C++ for every other target (phones). They give the same bits; the build picks the
+// x86 one on x86 unless GLOOPERY_PORTABLE_KERNEL forces the portable one.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +16,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "game/body/DenormalFlush.h"
 
 namespace body {
 
@@ -87,6 +93,8 @@ struct DeformerArrays {
 
 class DeformerKernel {
  public:
+  // "x86" or "portable": which build of the loops this binary carries.
+  static const char* pathName();
   static constexpr std::size_t kBlock = 256;
 
   // Takes the mesh's triangles (kept in their order; triangles naming a vertex that does not
@@ -129,20 +137,6 @@ class DeformerKernel {
   };
   std::unique_ptr<float[], AlignedDelete> ringPositions_;
   std::unique_ptr<float[], AlignedDelete> ringNormals_;
-};
-
-// Sets flush-to-zero and denormals-are-zero for its lifetime (when asked) and restores the
-// previous floating-point control state afterwards.
-class ScopedDenormalFlush {
- public:
-  explicit ScopedDenormalFlush(bool enable);
-  ~ScopedDenormalFlush();
-  ScopedDenormalFlush(const ScopedDenormalFlush&) = delete;
-  ScopedDenormalFlush& operator=(const ScopedDenormalFlush&) = delete;
-
- private:
-  unsigned saved_ = 0;
-  bool active_ = false;
 };
 
 }  // namespace body

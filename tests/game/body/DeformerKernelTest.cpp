@@ -2,7 +2,6 @@
 #include "game/body/DeformerKernel.h"
 
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
 #include <bit>
 #include <cstdint>
@@ -176,7 +175,7 @@ TEST(DeformerKernelTest, TheStreamingPassKeepsOnlyAFewRingsOfTheBlobInFlight) {
 }
 
 TEST(DeformerKernelTest, FlushingDenormalsLeavesTheCallersControlStateAsItWas) {
-  const unsigned before = _mm_getcsr();
+  const std::uint64_t before = body::ScopedDenormalFlush::ControlState();
   Fixture f = Blob(1);
   Vec3Array original, displaced, velocities;
   original.Assign(f.rest.data(), f.rest.size());
@@ -187,7 +186,7 @@ TEST(DeformerKernelTest, FlushingDenormalsLeavesTheCallersControlStateAsItWas) {
   DeformerKernel kernel;
   kernel.Plan(f.rest.size(), f.triangles.data(), f.triangles.size());
   kernel.Frame({&original, &displaced, &velocities}, nullptr, 0, SpringStep{20, 5, 0.02f, 1}, nullptr, 0, {});
-  EXPECT_EQ(_mm_getcsr(), before);
+  EXPECT_EQ(body::ScopedDenormalFlush::ControlState(), before);
   EXPECT_EQ(velocities.Get(0).x, 0.0f);
 }
 
