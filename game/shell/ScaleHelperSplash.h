@@ -1,0 +1,25 @@
+#pragma once
+// Scales its object to (or from) `EndPoint` x and y (the z scale is never passed and stays)
+// once when the object starts; `PlayTween` can also be bound to a control.
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Tween.h"
+
+class ScaleHelperSplash : public engine::Component {
+ public:
+  enum class ToTransform { ScaleTo, ScaleFrom };
+
+  engine::EaseType EaseType = engine::EaseType::Linear;
+  engine::LoopType loopType = engine::LoopType::None;
+  ToTransform toTransform = ToTransform::ScaleTo;
+  glm::vec3 EndPoint{0.0f};
+  float time = 1.0f;
+  float delay = 0.0f;
+
+  void PlayTween();
+
+  void Start() override;
+  const engine::OperationTable& Operations() const override;
+};

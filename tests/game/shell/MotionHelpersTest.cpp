@@ -1,0 +1,140 @@
+// The splash tween helpers, the sprite toggler and the scroll.
+#include <cmath>
+
+#include "engine/Audio.h"
+#include "engine/Bend.h"
+#include "engine/EngineFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Renderers.h"
+#include "engine/Ui.h"
+#include "game/shell/MoveHelperSplash.h"
+#include "game/shell/RotateHelperSplash.h"
+#include "game/shell/ScaleHelperSplash.h"
+#include "game/shell/Scroll.h"
+#include "game/shell/Toggle_Sprite.h"
+
+class MotionHelpersTest : public EngineTest {
+ protected:
+  engine::GameObject* Object(const char* name = "Thing") { return scene().CreateObject(name); }
+  static float ZDegrees(const engine::GameObject& o) {
+    return glm::degrees(glm::eulerAngles(o.transform().rotation())).z;
+  }
+};
+
+TEST_F(MotionHelpersTest, RotateFromJumpsToTheAnglesAndTurnsBackInItsTime) {
+  engine::GameObject* logo = Object("Logo");
+  auto* rotate = logo->AddComponent<RotateHelperSplash>();
+  rotate->toTransform = RotateHelperSplash::ToTransform::RotateFrom;
+  rotate->EndingRotation = {0.0f, 0.0f, 90.0f};
+  rotate->time = 1.0f;
+  Frames(1);  // Start: the tween begins at 90 degrees
+  EXPECT_NEAR(ZDegrees(*logo), 90.0f, 1e-3f);
+  Frames(25);
+  EXPECT_NEAR(ZDegrees(*logo), 45.0f, 1e-3f);
+  Frames(25);
+  EXPECT_NEAR(ZDegrees(*logo), 0.0f, 1e-3f);
+}
+
+TEST_F(MotionHelpersTest, ScaleAndMoveNeverTouchZ) {
+  engine::GameObject* grown = Object("Grown");
+  grown->transform().localScale = {1.0f, 1.0f, 0.3f};
+  auto* scale = grown->AddComponent<ScaleHelperSplash>();
+  scale->EndPoint = {2.0f, 3.0f, 9.0f};
+  scale->time = 0.2f;
+  engine::GameObject* moved = Object("Moved");
+  moved->transform().localPosition = {0.0f, 0.0f, -4.0f};
+  auto* move = moved->AddComponent<MoveHelperSplash>();
+  move->EndPoint = {1.0f, 2.0f, 9.0f};
+  move->time = 0.2f;
+  move->EaseType = engine::EaseType::EaseOutBack;
+  Frames(20);
+  EXPECT_EQ(grown->transform().localScale, glm::vec3(2.0f, 3.0f, 0.3f));
+  EXPECT_EQ(moved->transform().position(), glm::vec3(1.0f, 2.0f, -4.0f));
+}
+
+TEST_F(MotionHelpersTest, PlayOnceStaysAndTheOnceFlagClearsOnTheFirstFrame) {
+  MoveHelperSplash::playTweenForOnce = true;
+  engine::GameObject* still = Object("Still");
+  auto* move = still->AddComponent<MoveHelperSplash>();
+  move->EndPoint = {5.0f, 5.0f, 0.0f};
+  move->playOnce = true;
+  Frames(1);
+  EXPECT_FALSE(MoveHelperSplash::playTweenForOnce);
+  Frames(60);
+  EXPECT_EQ(still->transform().position(), glm::vec3(0.0f));
+  // Bound to a control, it still plays.
+  still->SendMessage("PlayTween");
+  Frames(60);
+  EXPECT_EQ(still->transform().position(), glm::vec3(5.0f, 5.0f, 0.0f));
+}
+
+TEST_F(MotionHelpersTest, ToggleBlinksAtItsIntervalWithTheSoundOnTheReturn) {
+  auto a = std::make_shared<engine::Sprite>();
+  auto b = std::make_shared<engine::Sprite>();
+  engine::GameObject* star = Object("Star");
+  star->SetActive(false);  // set up first, as a scene is built: the toggler starts on activation
+  auto* renderer = star->AddComponent<engine::SpriteRenderer>();
+  auto* image = star->AddComponent<engine::Image>();  // beside a sprite renderer: left alone
+  renderer->sprite = a;
+  image->sprite = a;
+  auto* sound = star->AddComponent<engine::AudioSource>();
+  sound->clip = std::make_shared<engine::AudioClip>();
+  sound->clip->samples.assign(44100, 0);  // a second long: still playing when looked at
+  auto* toggle = star->AddComponent<Toggle_Sprite>();
+  toggle->spritesToToggle = {a, b};
+  toggle->onOffRandomly = true;
+  toggle->minRange = toggle->maxRange = 2.0f;
+  star->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(toggle->onOffAfterTime, 2.0f);
+  Frames(104);  // just past 2 s
+  EXPECT_EQ(renderer->sprite, b);
+  EXPECT_FALSE(sound->isPlaying());
+  Frames(100);  // just past 4 s
+  EXPECT_EQ(renderer->sprite, a);
+  EXPECT_TRUE(sound->isPlaying());
+  EXPECT_EQ(image->sprite, a);
+}
+
+TEST_F(MotionHelpersTest, ToggleOnAnImageAndTooFewSpritesIsReported) {
+  auto a = std::make_shared<engine::Sprite>();
+  auto b = std::make_shared<engine::Sprite>();
+  engine::GameObject* icon = Object("Icon");
+  icon->SetActive(false);
+  auto* image = icon->AddComponent<engine::Image>();
+  auto* toggle = icon->AddComponent<Toggle_Sprite>();
+  toggle->spritesToToggle = {a, b};
+  toggle->onOffAfterTime = 0.5f;
+  icon->SetActive(true);
+  Frames(26);
+  EXPECT_EQ(image->sprite, b);
+
+  engine::GameObject* bare = Object("Bare");
+  bare->SetActive(false);
+  bare->AddComponent<Toggle_Sprite>()->spritesToToggle = {a};
+  bare->SetActive(true);
+  Frames(100);
+  EXPECT_EQ(CountLevel(engine::LogLevel::Error), 1);
+}
+
+TEST_F(MotionHelpersTest, ScrollPlacesTheBendsAroundPosAndTheObjectAfterIt) {
+  engine::GameObject* banner = Object("Banner");
+  auto* ahead = banner->AddComponent<engine::Bend>();
+  auto* behind = banner->AddComponent<engine::Bend>();
+  ahead->gizmoPosition = {0.0f, 0.7f, 0.2f};
+  auto* scroll = banner->AddComponent<Scroll>();
+  scroll->pos = 1.0f;
+  scroll->gap = 0.5f;
+  scroll->wpos = {3.0f, 8.0f, 8.0f};
+  banner->transform().localPosition = {0.0f, 2.0f, -1.0f};
+  Frames(1);
+  EXPECT_EQ(ahead->gizmoPosition, glm::vec3(1.5f, 0.7f, 0.2f));
+  EXPECT_EQ(behind->gizmoPosition.x, 0.5f);
+  EXPECT_EQ(banner->transform().position(), glm::vec3(4.0f, 2.0f, -1.0f));
+
+  engine::GameObject* single = Object("Single");
+  single->AddComponent<engine::Bend>();
+  single->AddComponent<Scroll>();
+  Frames(5);
+  EXPECT_EQ(CountLevel(engine::LogLevel::Error), 1);
+}
