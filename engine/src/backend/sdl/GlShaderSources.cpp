@@ -1,0 +1,152 @@
+#include "backend/sdl/GlShaderSources.h"
+
+namespace engine::shaders {
+
+// Everything here stays within OpenGL ES 3.0 / GLSL ES 3.00, even where the driver offers more.
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvTransform;
+uniform vec4 uLayerUvTransform;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vLayerUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vLayerUv = aUv * uLayerUvTransform.xy + uLayerUvTransform.zw;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// A jelly look: wrapped diffuse (light seems to pass into the body), a sharp wet highlight,
+// a soft rim where the surface turns away, and a faint glow from light shining through.
+// A see-through layer over an opaque surface of the same mesh (a body's decoration) can be
+// shaded in the same pass (uLayer): the software rasterizer then sets up and fills the
+// body's many small triangles once instead of twice, with the same blend as a second pass.
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vLayerUv;
+uniform sampler2D uTex;
+uniform sampler2D uLayerTex;
+uniform vec4 uColor;
+uniform vec4 uLayerColor;
+uniform vec3 uLightTo;     // towards the light, unit length
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uRimLight;    // uAmbient + uLightColor * 0.6
+uniform vec3 uCameraPos;
+uniform vec3 uSurface;     // gloss, rim strength, shininess
+uniform vec3 uLayerSurface;
+uniform int uLit;
+uniform int uBlended;
+uniform int uLayer;
+out vec4 fragColor;
+// Terms that depend on the surface's own look; the rest is shared by the layers.
+float ndh;
+float highlightMask;
+float rimBase;
+vec3 diffuseLight;
+vec3 Shade(vec3 albedo, vec3 surface, float highlightPow) {
+  vec3 color = albedo * diffuseLight;
+  color += mix(albedo, vec3(1.0), 0.55) * (rimBase * surface.y) * uRimLight;
+  color += uLightColor * (highlightPow * surface.x * highlightMask * 1.1);
+  return color;
+}
+void main() {
+  vec4 albedo = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
+  float alpha = uBlended == 1 ? albedo.a : 1.0;
+  if (uLit == 0) {
+    fragColor = vec4(albedo.rgb, alpha);
+    return;
+  }
+  vec3 n = vNormal;
+  float len = length(n);
+  n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
+  vec3 v = normalize(uCameraPos - vWorld);
+  float ndl = dot(n, uLightTo);
+  float wrapped = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
+  ndh = max(dot(n, normalize(uLightTo + v)), 0.0);
+  highlightMask = smoothstep(-0.05, 0.2, ndl);
+  float facing = clamp(dot(n, v), 0.0, 1.0);
+  float away = 1.0 - facing;
+  rimBase = away * away * away;
+  float back = clamp(dot(v, -uLightTo), 0.0, 1.0);
+  back *= back;
+  float through = back * back * away * 0.35;
+  diffuseLight = uAmbient + uLightColor * (wrapped + through);
+  float highlightPow = pow(ndh, uSurface.z);
+  vec3 color = Shade(albedo.rgb, uSurface, highlightPow);
+  if (uLayer == 1) {
+    vec4 layer = texture(uLayerTex, vec2(vLayerUv.x, 1.0 - vLayerUv.y)) * uLayerColor;
+    float layerPow = highlightPow;
+    if (uLayerSurface.z != uSurface.z) layerPow = pow(ndh, uLayerSurface.z);
+    // Both stored in 8 bits like the second pass this replaces.
+    color = mix(clamp(color, 0.0, 1.0), clamp(Shade(layer.rgb, uLayerSurface, layerPow), 0.0, 1.0), layer.a);
+  }
+  fragColor = vec4(color, alpha);
+}
+)";
+
+const char* const kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+// A grid of cells over the screen; the gradient runs bottom to top with a soft light patch
+// behind where the subject usually sits. The colour is worked out per grid corner and only
+// interpolated across the pixels: a software rasterizer fills the screen several times faster.
+const char* const kBackgroundVertex = R"(#version 300 es
+const int kCells = 16;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec3 vColor;
+void main() {
+  const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
+  int cell = gl_VertexID / 6;
+  ivec2 corner = corners[gl_VertexID - cell * 6];
+  vec2 pos = vec2(float(cell - (cell / kCells) * kCells + corner.x), float(cell / kCells + corner.y)) / float(kCells);
+  float t = smoothstep(0.0, 1.0, pos.y);
+  vec3 c = mix(uBottom.rgb, uTop.rgb, t);
+  float glow = 1.0 - clamp(length((pos - vec2(0.5, 0.55)) * vec2(1.2, 0.9)), 0.0, 1.0);
+  vColor = c + vec3(0.08) * glow * glow;
+  gl_Position = vec4(pos * 2.0 - 1.0, 0.9999, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+}  // namespace engine::shaders
