@@ -4,13 +4,277 @@
 
 #include <fmt/format.h>
 
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Renderers.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/SlimeLook.h"
+#include "game/data/SaveData.h"
+#include "game/diagnostics/StaticScript.h"
+#include "game/host/Constant.h"
+#include "game/play/HtmlColor.h"
 
 bool MakeSlimes::mouseMoving = false;
+
+namespace {
+
+constexpr float kPhaseFull = 10.0f;
+constexpr float kPhaseStart = 1.0f;
+// Step 0 grows the slime from 1.5 by feeding each frame's scale back in.
+constexpr float kGrowthBase = 1.5f;
+constexpr float kGrowthDivisor = 2.6f;
+constexpr glm::vec2 kDecorationTiling{2.0f, 2.0f};
+
+void PlayClickSound() {
+  if (StaticScript* script = StaticScript::_instance.Get())
+    if (engine::AudioSource* click = script->adSrc.Get()) click->Play();
+}
+
+void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
+  if (engine::GameObject* object = panel.Get()) object->SetActive(shown);
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& panel) {
+  engine::GameObject* object = panel.Get();
+  return object && object->activeInHierarchy();
+}
+
+void SetBar(const engine::Ref<engine::Scrollbar>& bar, float size) {
+  if (engine::Scrollbar* scrollbar = bar.Get()) scrollbar->size = size;
+}
+
+template <class List>
+auto& Element(List& list, long long index, const char* what) {
+  if (index < 0 || index >= static_cast<long long>(list.size()))
+    throw std::out_of_range(
+        fmt::format("MakeSlimes: {} has no element {} (it has {})", what, index, static_cast<long long>(list.size())));
+  return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void MakeSlimes::Start() {
+  slime = std::make_shared<UserSlimeData>();
+  saved_ = false;
+  mouseMoving = false;
+  SaveData::dataPath = SaveData::DefaultPath();
+  engine::GameObject* body = slimeObject.Get();
+  meshDeformer = body ? body->GetComponent<MeshDeformer>() : nullptr;
+  ReportState(2, "MakeSlimes");
+}
+
+void MakeSlimes::Update() {
+  // The back key asks first; after saving there is nothing to lose, so it goes home.
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+    if (saved_) {
+      ClickOnHomeButton();
+    } else if (Shown(ClosePanel)) {
+      ClickOnCloseNo();
+    } else {
+      ClickOnCloseButton();
+    }
+  }
+
+  if (!timechecking || !mouseMoving) return;
+  // Dragging behind the leave question works nothing in.
+  if (Shown(ClosePanel)) return;
+  if (dragingTime <= timeToDrag) {
+    dragingTime += engine::Time::deltaTime() * timerSpeed;
+    SetBar(timeScrollBar, dragingTime / timeToDrag);
+    engine::Log::Message("Drag Time if");
+    CurStepWork();
+  } else {
+    ++curStep;
+    NextStep();
+    timechecking = false;
+    dragingTime = 0.0f;
+    SetBar(timeScrollBar, 0.0f);
+    engine::Log::Message("Drag Time else ");
+  }
+}
+
+void MakeSlimes::CurStepWork() {
+  const float t = dragingTime / timeToDrag;
+  switch (curStep) {
+    case 0: {
+      curScale = curScale / kGrowthDivisor * t + kGrowthBase;
+      if (engine::GameObject* body = slimeObject.Get()) body->transform().localScale = glm::vec3(curScale);
+      break;
+    }
+    case 1: {
+      const float mix = glm::clamp(t, 0.0f, 1.0f);
+      const glm::vec4 white{1.0f};
+      SlimeLayer(1).color = white + (targetColor - white) * mix;
+      break;
+    }
+    case 2: {
+      targetColor.a = t;
+      SlimeLayer(0).color = targetColor;
+      break;
+    }
+    default: break;
+  }
+}
+
+void MakeSlimes::NextStep() {
+  switch (curStep) {
+    case 1:
+      Show(timerPanel, false);
+      Show(colorPanel, true);
+      break;
+    case 2:
+      Show(timerPanel, false);
+      Show(decorationPanel, true);
+      break;
+    case 3:
+      Show(timerPanel, false);
+      Show(namePanel, true);
+      ReportState(4, "NextStep");
+      break;
+    default: break;
+  }
+}
+
+void MakeSlimes::StartTimedPhase() {
+  timeToDrag = kPhaseFull;
+  timechecking = true;
+  dragingTime = kPhaseStart;
+}
+
+void MakeSlimes::ClickOnSlime(int index) {
+  PlayClickSound();
+  if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
+  slime->slimeTexture = index;
+  AssignSlimeType(index);
+  ApplySlimesTypeFactors(slime->slimeType);
+  engine::GameObject* body = slimeObject.Get();
+  if (!body) throw std::runtime_error("MakeSlimes: slimeObject is not set");
+  body->SetActive(true);
+  SlimeLayer(1).mainTexture = Element(slimeTextures, index, "slimeTextures");
+  engine::Material& decoration = SlimeLayer(0);
+  decoration.color = glm::vec4(glm::vec3(decoration.color), 0.0f);
+  Show(slimePanel, false);
+  Show(timerPanel, true);
+  StartTimedPhase();
+}
+
+void MakeSlimes::ClickOnColor(const std::string& colorCode) {
+  PlayClickSound();
+  if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
+  slime->colorCode = colorCode;
+  targetColor = SlimeColorOfCode(colorCode, slime->slimeName);
+  Show(colorPanel, false);
+  Show(timerPanel, true);
+  StartTimedPhase();
+}
+
+void MakeSlimes::ClickOnDecoration(int index) {
+  PlayClickSound();
+  if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
+  slime->decorationItem = index;
+  Show(decorationPanel, false);
+  engine::Material& decoration = SlimeLayer(0);
+  targetColor = decoration.color;
+  if (index == 0) {
+    ++curStep;
+    NextStep();
+    return;
+  }
+  const auto& picture = Element(decorationTextures, static_cast<long long>(index) - 1, "decorationTextures");
+  decoration.mainTextureScale = kDecorationTiling;
+  decoration.mainTexture = picture;
+  Show(timerPanel, true);
+  StartTimedPhase();
+}
+
+void MakeSlimes::ClickOnEnterName(engine::GameObject* txtName) {
+  PlayClickSound();
+  if (!txtName) throw std::invalid_argument("MakeSlimes: ClickOnEnterName needs the text element of a name");
+  if (saved_) return;
+  if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
+  slime->slimeName = txtName->name.empty() ? kUnnamedSlime : txtName->name;
+  SaveSlimes();
+}
+
+void MakeSlimes::ClickOnSkipButton() {
+  PlayClickSound();
+  if (saved_) return;
+  if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
+  if (slimeNames.empty()) {
+    slime->slimeName = kUnnamedSlime;
+  } else {
+    std::uniform_int_distribution<std::size_t> pick(0, slimeNames.size() - 1);
+    slime->slimeName = slimeNames[pick(nameDraw_)];
+  }
+  SaveSlimes();
+}
+
+void MakeSlimes::SaveSlimes() {
+  // A second confirm (two buttons in one frame, a key and a click) must not add the slime twice.
+  if (saved_) return;
+  saved_ = true;
+  slime->userCreated = true;
+  std::shared_ptr<UserSlimes> root = SaveData::LoadSlimes();
+  if (!root) root = std::make_shared<UserSlimes>();
+  if (!root->UserCreatedSlimes) root->UserCreatedSlimes.emplace();
+  root->UserCreatedSlimes->push_back(slime);
+  root->SelectedSlime = slime;
+  SaveData::SaveSlimes(*root);
+  engine::Log::Message(fmt::format("Slime {}", root->UserCreatedSlimes->size()));
+  Show(namePanel, false);
+  ReportState(5, "SaveSlimes");
+  Show(playWithSlimePanel, true);
+}
+
+void MakeSlimes::ClickOnPlayButton() {
+  PlayClickSound();
+  engine::SceneManager::LoadScene("Scene");
+  ReportState(2, "ClickOnPlayButton");
+}
+
+void MakeSlimes::ClickOnHomeButton() {
+  PlayClickSound();
+  engine::SceneManager::LoadScene("mainScene");
+}
+
+void MakeSlimes::ClickOnCloseButton() {
+  PlayClickSound();
+  Show(ClosePanel, true);
+  ReportState(4, "ClickOnCloseButton");
+}
+
+void MakeSlimes::ClickOnCloseNo() {
+  PlayClickSound();
+  Show(ClosePanel, false);
+}
+
+void MakeSlimes::ClickOnCloseYes() {
+  PlayClickSound();
+  engine::SceneManager::LoadScene("mainScene");
+}
+
+void MakeSlimes::ReportState(int code, const char* operation) {
+  if (Constant* bridge = Constant::instance.Get()) {
+    bridge->changeState(code);
+  } else {
+    engine::Log::Error(fmt::format("{}: no host bridge (Constant) is registered", operation));
+  }
+}
+
+engine::Material& MakeSlimes::SlimeLayer(int element) {
+  engine::GameObject* body = slimeObject.Get();
+  if (!body) throw std::runtime_error("MakeSlimes: slimeObject is not set");
+  auto* renderer = body->GetComponent<engine::MeshRenderer>();
+  if (!renderer) throw std::runtime_error(fmt::format("MakeSlimes: the slime '{}' has no MeshRenderer", body->name));
+  auto& material = Element(renderer->materials(), element, "the slime's materials");
+  if (!material) throw std::runtime_error(fmt::format("MakeSlimes: the slime's material {} is missing", element));
+  return *material;
+}
 
 void MakeSlimes::ApplySlimesTypeFactors(SlimeType type) {
   const auto look = body::WorkshopLookOf(type);
@@ -50,6 +314,16 @@ void MakeSlimes::AssignSlimeType(int type) {
 const engine::OperationTable& MakeSlimes::Operations() const {
   static const engine::OperationTable table = [] {
     engine::OperationTable t;
+    t.Add("ClickOnSlime", &MakeSlimes::ClickOnSlime);
+    t.Add("ClickOnColor", &MakeSlimes::ClickOnColor);
+    t.Add("ClickOnDecoration", &MakeSlimes::ClickOnDecoration);
+    t.Add("ClickOnEnterName", &MakeSlimes::ClickOnEnterName);
+    t.Add("ClickOnSkipButton", &MakeSlimes::ClickOnSkipButton);
+    t.Add("ClickOnPlayButton", &MakeSlimes::ClickOnPlayButton);
+    t.Add("ClickOnHomeButton", &MakeSlimes::ClickOnHomeButton);
+    t.Add("ClickOnCloseButton", &MakeSlimes::ClickOnCloseButton);
+    t.Add("ClickOnCloseNo", &MakeSlimes::ClickOnCloseNo);
+    t.Add("ClickOnCloseYes", &MakeSlimes::ClickOnCloseYes);
     t.Add("ApplySlimesTypeFactors", &MakeSlimes::ApplySlimesTypeFactorsOp);
     t.Add("AssignSlimeType", &MakeSlimes::AssignSlimeType);
     return t;

@@ -1,5 +1,11 @@
 #include "game/play/HtmlColor.h"
 
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+
 namespace {
 
 int HexDigit(char c) {
@@ -33,4 +39,11 @@ std::optional<glm::vec4> ParseHtmlColor(std::string_view code) {
     color[static_cast<int>(i)] = static_cast<float>(value) / 255.0f;
   }
   return color;
+}
+
+glm::vec4 SlimeColorOfCode(std::string_view colorCode, std::string_view slimeName) {
+  if (auto color = ParseHtmlColor("#" + std::string(colorCode))) return *color;
+  engine::Log::Warning(fmt::format("The colour code \"{}\" of slime \"{}\" is not a colour; showing the default colour",
+                                   colorCode, slimeName));
+  return {1.0f, 111.0f / 255.0f, 111.0f / 255.0f, 1.0f};
 }

@@ -17,10 +17,6 @@
 
 namespace {
 
-// The colour of a record whose code does not parse: the record's own default, so the slime
-// still shows as a slime.
-constexpr glm::vec4 kFallbackColor{1.0f, 111.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-
 template <class List>
 auto& Element(List& list, long long index, const char* what) {
   if (index < 0 || index >= static_cast<long long>(list.size()))
@@ -60,13 +56,7 @@ void SlimeMaking::MakeSlime() {
   }
 
   ApplyUserCreatedSlimeTextures(slime.slimeType);
-  if (auto color = ParseHtmlColor("#" + slime.colorCode)) {
-    body.color = *color;
-  } else {
-    engine::Log::Warning(fmt::format("The colour code \"{}\" of slime \"{}\" is not a colour; showing the default colour",
-                                     slime.colorCode, slime.slimeName));
-    body.color = kFallbackColor;
-  }
+  body.color = SlimeColorOfCode(slime.colorCode, slime.slimeName);
 
   const glm::vec3 rgb{decoration.color};
   if (slime.decorationItem != 0) {

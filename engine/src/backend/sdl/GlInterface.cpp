@@ -12,6 +12,7 @@
 #include "backend/sdl/TextCache.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/ScrollbarHandle.h"
 #include "engine/Ui.h"
 
 namespace engine {
@@ -150,20 +151,11 @@ void GlInterface::DrawText(glm::vec4 rect, const Text& text, float scale) {
 }
 
 void GlInterface::DrawScrollbarHandle(glm::vec4 rect, const Scrollbar& bar, float scale) {
-  const float size = std::clamp(bar.size, 0.05f, 1.0f);
-  const float value = std::clamp(bar.value, 0.0f, 1.0f);
-  const float inset = std::min(rect.z, rect.w) * 0.15f;
-  glm::vec4 handle = rect;
-  if (rect.w >= rect.z) {
-    const float len = rect.w * size;
-    handle = {rect.x + inset, rect.y + (rect.w - len) * value, rect.z - 2 * inset, len};
-  } else {
-    const float len = rect.z * size;
-    handle = {rect.x + (rect.z - len) * value, rect.y + inset, len, rect.w - 2 * inset};
-  }
+  const auto handle = ScrollbarHandleRect(rect, bar);
+  if (!handle) return;
   auto sprite = Resources::LoadSprite("ui/scroll_handle");
   const float ppu = sprite && sprite->pixelsPerUnit > 0.0f ? sprite->pixelsPerUnit : 100.0f;
-  DrawImage(handle, sprite, {1.0f, 1.0f, 1.0f, 0.85f}, false, scale * 100.0f / ppu);
+  DrawImage(*handle, sprite, {1.0f, 1.0f, 1.0f, 0.85f}, false, scale * 100.0f / ppu);
 }
 
 void GlInterface::DrawToast(int width, int height) {
