@@ -11,6 +11,7 @@
 #include "engine/Renderers.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/TextInput.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 
@@ -124,6 +125,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
       if (KeyFromName(name) == Key::None) return fail("unknown key '" + name + "'");
       step.text = name;
+    } else if (verb == "type") {
+      step.kind = ScriptStep::Kind::Type;
+      step.text = Rest(line, 1);
+      if (step.text.empty()) return fail("type needs the text to type: type Gloopy");
     } else if (verb == "wait") {
       if (w.size() == 2 && ToFloat(w[1], step.seconds) && step.seconds >= 0.0f) {
         step.kind = ScriptStep::Kind::WaitSeconds;
@@ -240,6 +245,10 @@ void InputScript::Advance() {
       case ScriptStep::Kind::KeyPress:
         QueueKey(InputEvent::Type::KeyDown, KeyFromName(s.text));
         QueueKey(InputEvent::Type::KeyUp, KeyFromName(s.text));
+        break;
+      case ScriptStep::Kind::Type:
+        if (!TextInput::QueueText(s.text))
+          Log::Warning("script line " + std::to_string(s.line) + ": no text field has focus to type into");
         break;
       case ScriptStep::Kind::WaitSeconds:
         if (s.seconds <= 0.0f) break;

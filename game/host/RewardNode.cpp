@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/TextInput.h"
 #include "game/host/Constant.h"
 
 void RewardNode::RewardSuccess() {
@@ -19,7 +20,8 @@ void RewardNode::RewardSuccess() {
 void RewardNode::Start() { gameObject().DontDestroyOnLoad(); }
 
 void RewardNode::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Delete)) engine::PlayerPrefs::DeleteAll();
+  // While a text field has focus, Delete edits the text there and erases nothing else.
+  if (engine::Input::GetKeyDown(engine::Key::Delete) && !engine::TextInput::active()) engine::PlayerPrefs::DeleteAll();
 }
 
 const engine::OperationTable& RewardNode::Operations() const {

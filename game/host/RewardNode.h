@@ -1,7 +1,8 @@
 #pragma once
 // Receives the host's messages: RewardSuccess after a rewarded video was watched to the
 // end. Lives for the whole run so the host can reach it in every scene; the Delete key
-// erases every preference while it exists (a developer's reset).
+// erases every preference while it exists (a developer's reset), except while a text field
+// has focus and takes the key.
 
 #include "engine/Component.h"
 

@@ -24,6 +24,7 @@ TEST_F(ScriptTest, ErrorsNameTheLine) {
       {"drag 1 2 3 4\n", "t.txt:1: drag needs five numbers"},
       {"tap\n", "t.txt:1: tap needs an object name"},
       {"release now\n", "t.txt:1: release takes nothing"},
+      {"type   \n", "t.txt:1: type needs the text to type"},
   };
   for (const Case& c : cases) {
     std::string error;

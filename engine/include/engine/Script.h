@@ -9,6 +9,7 @@
 //   drag X1 Y1 X2 Y2 S   press at the first point, move to the second over S seconds, release
 //   tap NAME             press and release on the named object (interface element or collider)
 //   key down NAME | key up NAME | key NAME (down, then up the next frame)
+//   type TEXT            types TEXT (UTF-8, as written) into the text field that has focus
 //   wait S               wait S seconds of real frame time
 //   wait N frames        wait N frames
 //   load SCENE           load a scene by name
@@ -28,7 +29,7 @@ namespace engine {
 
 struct ScriptStep {
   enum class Kind { Press, Move, Release, Drag, Tap, KeyDown, KeyUp, KeyPress, WaitSeconds, WaitFrames, Load,
-                    Screenshot, Mark, Quit };
+                    Screenshot, Mark, Quit, Type };
   Kind kind = Kind::Mark;
   int line = 0;
   glm::vec2 a{0.0f};

@@ -3,6 +3,7 @@
 #include "HostFixture.h"
 
 #include "engine/Input.h"
+#include "engine/InputField.h"
 
 namespace {
 
@@ -173,6 +174,32 @@ TEST_F(HostTest, TheReceiverSurvivesSceneLoadsAndDeleteErasesEveryPreference) {
   Frames(1);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("coins"));
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("lang"));
+}
+
+TEST_F(HostTest, DeleteInAFocusedTextFieldErasesNoPreference) {
+  engine::GameObject* canvas = scene().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::RectTransform>();
+  engine::GameObject* fieldObject = canvas->CreateChild("Name Field");
+  fieldObject->AddComponent<engine::RectTransform>();
+  auto* field = fieldObject->AddComponent<engine::InputField>();
+  Frames(1);
+  field->SetText("Gloop");
+  field->ActivateInputField();
+  engine::PlayerPrefs::SetInt("coins", 450);
+  engine::InputEvent press;
+  press.type = engine::InputEvent::Type::KeyDown;
+  press.key = engine::Key::Delete;
+  engine::Input::Queue(press);
+  Frames(1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 450);
+  field->DeactivateInputField();
+  press.type = engine::InputEvent::Type::KeyUp;
+  engine::Input::Queue(press);
+  press.type = engine::InputEvent::Type::KeyDown;
+  engine::Input::Queue(press);
+  Frames(2);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("coins")) << "without focus Delete erases as before";
 }
 
 TEST(HostMethods, EveryHostMethodHasItsDescriptor) {

@@ -17,6 +17,7 @@
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/TextInput.h"
 
 namespace engine {
 namespace {
@@ -75,6 +76,9 @@ class SdlBackend final : public Backend {
     // Hidden runs (screenshots, tests) need no display at all.
     if (options_.hidden && !driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef SDL_HINT_IME_SHOW_UI
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");  // the input method draws its own candidate list
+#endif
     KeepGlDriverLoadedForLeakReports();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       Log::Error("Window: SDL could not start its video: " + std::string(SDL_GetError()));
@@ -130,6 +134,8 @@ class SdlBackend final : public Backend {
                           rendererName.find("SwiftShader") != std::string::npos;
     renderer_.SetMultisample(!software);
     UpdateScreenSize();
+    // Typed text flows only while a text field has focus (SDL starts with it on).
+    SDL_StopTextInput();
     audio_.Open();
     Log::Message(std::string("Window: ") + SDL_GetCurrentVideoDriver() + ", " + version + " on " +
                  (renderer ? renderer : "?") + ", " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
@@ -142,6 +148,7 @@ class SdlBackend final : public Backend {
 
   bool PumpEvents() override {
     bool keepRunning = true;
+    SyncTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -178,6 +185,8 @@ class SdlBackend final : public Backend {
           Input::Queue(ev);
           break;
         }
+        case SDL_TEXTINPUT: TextInput::QueueText(e.text.text); break;
+        case SDL_TEXTEDITING: TextInput::SetComposition(e.edit.text); break;
         default: break;
       }
     }
@@ -262,6 +271,29 @@ class SdlBackend final : public Backend {
     return {x * sx, static_cast<float>(drawableH_) - y * sy};
   }
 
+  // The platform's text input (and its input method or on-screen keyboard) is on while a text
+  // field has focus; the candidate list sits under the field.
+  void SyncTextInput() {
+    const bool wanted = TextInput::active();
+    if (wanted != textInputOn_) {
+      if (wanted) {
+        SDL_StartTextInput();
+      } else {
+        SDL_StopTextInput();
+      }
+      textInputOn_ = wanted;
+    }
+    if (!wanted) return;
+    const glm::vec4 r = TextInput::caretRect();
+    const float sx = drawableW_ > 0 ? static_cast<float>(windowW_) / drawableW_ : 1.0f;
+    const float sy = drawableH_ > 0 ? static_cast<float>(windowH_) / drawableH_ : 1.0f;
+    SDL_Rect rect{static_cast<int>(r.x * sx), static_cast<int>((drawableH_ - r.y - r.w) * sy),
+                  static_cast<int>(r.z * sx), static_cast<int>(r.w * sy)};
+    if (rect.x == textRect_.x && rect.y == textRect_.y && rect.w == textRect_.w && rect.h == textRect_.h) return;
+    textRect_ = rect;
+    SDL_SetTextInputRect(&rect);
+  }
+
   void QueuePointer(InputEvent::Type type, int x, int y, int button) {
     InputEvent ev;
     ev.type = type;
@@ -318,6 +350,8 @@ class SdlBackend final : public Backend {
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   Uint64 lastFrame_ = 0;
   std::map<SDL_FingerID, int> fingerIds_;
+  bool textInputOn_ = false;
+  SDL_Rect textRect_{0, 0, 0, 0};
   GlRenderer renderer_;
   SdlAudio audio_;
 };

@@ -1,0 +1,191 @@
+// The interface's text field: focus by press, typed text with its limit and allowed
+// characters, the editing keys, the input method's composition, and the script's typing step.
+#include "engine/InputField.h"
+
+#include <memory>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Script.h"
+#include "engine/TextInput.h"
+#include "engine/Ui.h"
+
+#include "EngineFixture.h"
+
+namespace {
+
+using engine::InputEvent;
+using engine::Key;
+using engine::TextInput;
+
+class InputFieldTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Screen::SetSize(540, 960);
+    engine::GameObject* canvas = scene().CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+    fieldObject = canvas->CreateChild("Name Field");
+    fieldObject->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {600, 120});
+    fieldObject->AddComponent<engine::Image>();
+    field = fieldObject->AddComponent<engine::InputField>();
+    engine::GameObject* label = fieldObject->CreateChild("Text");
+    label->AddComponent<engine::RectTransform>()->Stretch();
+    field->textComponent = label->AddComponent<engine::Text>();
+    engine::GameObject* hint = fieldObject->CreateChild("Placeholder");
+    hint->AddComponent<engine::RectTransform>()->Stretch();
+    field->placeholder = hint->AddComponent<engine::Text>();
+    field->onValueChanged = [this](const std::string& text) { changes.push_back(text); };
+    field->onSubmit = [this](const std::string& text) { submitted.push_back(text); };
+    engine::GameObject* other = canvas->CreateChild("Elsewhere");
+    other->AddComponent<engine::RectTransform>()->Place({0.5f, 0.1f}, {0, 0}, {200, 100});
+    other->AddComponent<engine::Image>();
+    Frames(1);
+  }
+  void TearDown() override {
+    TextInput::Reset();
+    EngineTest::TearDown();
+  }
+  void PressAt(glm::vec2 at) {
+    Pointer(InputEvent::Type::PointerDown, at);
+    Pointer(InputEvent::Type::PointerUp, at);
+    Frames(2);
+  }
+  static void Pointer(InputEvent::Type type, glm::vec2 at) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    engine::Input::Queue(e);
+  }
+  static void KeyPress(Key key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key;
+    engine::Input::Queue(e);
+    e.type = InputEvent::Type::KeyUp;
+    engine::Input::Queue(e);
+  }
+  void Type(std::string_view text) {
+    TextInput::QueueText(text);
+    Frames(1);
+  }
+  void Key(Key key) {
+    KeyPress(key);
+    Frames(2);
+  }
+  std::string Shown() const { return field->textComponent->text; }
+
+  static constexpr glm::vec2 kOnField{270.0f, 480.0f};
+  static constexpr glm::vec2 kElsewhere{270.0f, 96.0f};
+  engine::GameObject* fieldObject = nullptr;
+  engine::InputField* field = nullptr;
+  std::vector<std::string> changes;
+  std::vector<std::string> submitted;
+};
+
+TEST_F(InputFieldTest, APressGivesFocusAPressElsewhereOrHidingTakesItAway) {
+  EXPECT_FALSE(TextInput::active());
+  EXPECT_FALSE(TextInput::QueueText("lost")) << "no field has focus: typed text is dropped";
+  EXPECT_TRUE(field->placeholder->gameObject().activeSelf());
+  PressAt(kOnField);
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_TRUE(TextInput::active());
+  EXPECT_EQ(engine::InputField::focused(), field);
+  EXPECT_EQ(Shown(), "|");
+  EXPECT_FALSE(field->placeholder->gameObject().activeSelf());
+  PressAt(kElsewhere);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(TextInput::active());
+  EXPECT_EQ(Shown(), "");
+  PressAt(kOnField);
+  fieldObject->SetActive(false);
+  EXPECT_FALSE(TextInput::active()) << "a hidden field lets go of the keys";
+  EXPECT_EQ(field->text(), "");
+  EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(InputFieldTest, TypedTextKeepsTheLimitInCodePointsAndOnlyAllowedCharacters) {
+  field->characterLimit = 6;
+  field->characterValidation = [](char32_t c) { return c != U'!'; };
+  PressAt(kOnField);
+  Type("Go!o");
+  EXPECT_EQ(field->text(), "Goo");
+  Type("\xE5\x92\x95\xE5\x99\x9C");  // 咕噜: two code points, six bytes
+  EXPECT_EQ(field->text(), "Goo咕噜");
+  Type("\xFF\xFE");                     // not UTF-8: nothing goes in
+  Type("a\tb\nc");                      // control characters never do
+  EXPECT_EQ(field->text(), "Goo咕噜a") << "the limit stops the rest";
+  EXPECT_EQ(Shown(), "Goo咕噜a|");
+  field->SetText("Mochi Bean Jelly");
+  EXPECT_EQ(field->text(), "Mochi ");
+  EXPECT_EQ(changes, (std::vector<std::string>{"Goo", "Goo咕噜", "Goo咕噜a", "Mochi "}));
+}
+
+TEST_F(InputFieldTest, EditingKeysMoveTheCaretEraseWholeCharactersAndReturnSubmits) {
+  PressAt(kOnField);
+  Type("ab咕c");
+  Key(Key::Left);
+  Key(Key::Left);
+  EXPECT_EQ(Shown(), "ab|咕c");
+  Key(Key::Delete);
+  EXPECT_EQ(field->text(), "abc") << "Delete takes the character after the caret";
+  Key(Key::Backspace);
+  EXPECT_EQ(Shown(), "a|c");
+  Key(Key::Right);
+  Key(Key::Right);
+  Type("d");
+  EXPECT_EQ(field->text(), "acd");
+  Key(Key::Return);
+  EXPECT_EQ(submitted, (std::vector<std::string>{"acd"}));
+}
+
+TEST_F(InputFieldTest, WhileTheInputMethodComposesItsTextShowsAtTheCaretAndTheKeysAreItsOwn) {
+  PressAt(kOnField);
+  Type("ab");
+  Key(Key::Left);
+  TextInput::SetComposition("ni");
+  Frames(1);
+  EXPECT_EQ(Shown(), "ani|b");
+  Key(Key::Backspace);
+  Key(Key::Return);
+  EXPECT_EQ(field->text(), "ab");
+  EXPECT_TRUE(submitted.empty());
+  TextInput::SetComposition("");
+  Type("\xE4\xBD\xA0");  // 你, the word the input method settled on
+  EXPECT_EQ(Shown(), "a你|b");
+}
+
+TEST_F(InputFieldTest, HeldBackspaceRepeatsAfterAPause) {
+  PressAt(kOnField);
+  Type("abcdefghijklmnopqrstuvwxyz");
+  InputEvent down;
+  down.type = InputEvent::Type::KeyDown;
+  down.key = Key::Backspace;
+  engine::Input::Queue(down);
+  Frames(1);
+  EXPECT_EQ(field->text().size(), 25u);
+  Frames(20);  // 0.4 s at 0.02 s a frame: still the pause
+  EXPECT_EQ(field->text().size(), 25u);
+  Frames(13);  // 0.68 s held: repeats at 0.45, 0.5, 0.55, 0.6 and 0.65 s
+  EXPECT_EQ(field->text().size(), 20u);
+  InputEvent up = down;
+  up.type = InputEvent::Type::KeyUp;
+  engine::Input::Queue(up);
+  Frames(10);
+  EXPECT_EQ(field->text().size(), 20u);
+}
+
+TEST_F(InputFieldTest, TheScriptsTypeStepTypesIntoTheFocusedField) {
+  std::string error;
+  auto script = engine::InputScript::Parse("type Oops\ntap Name Field\nwait 2 frames\ntype Gloopy 咕噜 # named\n",
+                                           "s", &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->steps().back().text, "Gloopy 咕噜");
+  engine::RunScript(std::make_shared<engine::InputScript>(*script), false);
+  Frames(5);
+  EXPECT_EQ(field->text(), "Gloopy 咕噜");
+  EXPECT_EQ(CountLevel(engine::LogLevel::Warning), 1) << "typing with no field focused is reported";
+}
+
+}  // namespace
