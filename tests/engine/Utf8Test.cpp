@@ -24,7 +24,9 @@ TEST(Utf8, DecodesEveryLengthAndRefusesWhatIsNotWellFormed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(engine::DecodeUtf8(c.bytes), c.decoded);
-    if (c.decoded) EXPECT_EQ(engine::EncodeUtf8(*c.decoded), c.bytes);
+    if (c.decoded) {
+      EXPECT_EQ(engine::EncodeUtf8(*c.decoded), c.bytes);
+    }
   }
 }
 
