@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GLOOPERY_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 
 cmake -S "$root" -B "$build" --preset fuzz >/dev/null
-cmake --build "$build" --target fuzz_slime_file_reader fuzz_string_table fuzz_ad_event_text -j"$(nproc)"
+cmake --build "$build" --target fuzz_slime_file_reader fuzz_string_table fuzz_ad_event_text fuzz_picture_file -j"$(nproc)"
 
 # New inputs go to a scratch folder; the checked-in seeds stay as they are.
 work="$(mktemp -d)"
@@ -19,6 +19,18 @@ trap 'rm -rf "$work"' EXIT
   "$work" "$root/fuzz/corpus/slime_file_reader" || {
   status=$?
   echo "fuzz-smoke: the slime-file reader failed; the input that broke it:" >&2
+  ls -l "$work"/crash-* "$work"/oom-* "$work"/timeout-* 2>/dev/null >&2 || true
+  exit "$status"
+}
+
+# Pictures a player brings in, from the seed pictures (the decoder libraries are fuzzed
+# upstream; this covers the checks, the EXIF reading, the scaling and the turning around them).
+pictures="$work/picture_file"
+mkdir -p "$pictures"
+"$build/fuzz_picture_file" -max_total_time=5 -max_len=16384 -rss_limit_mb=2048 -timeout=10 \
+  -artifact_prefix="$work/" "$pictures" "$root/fuzz/corpus/picture_file" >/dev/null 2>&1 || {
+  status=$?
+  echo "fuzz-smoke: fuzz_picture_file failed; the input that broke it:" >&2
   ls -l "$work"/crash-* "$work"/oom-* "$work"/timeout-* 2>/dev/null >&2 || true
   exit "$status"
 }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libstb-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libtomlplusplus-dev
+  libstb-dev libpng-dev libjpeg62-turbo-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libtomlplusplus-dev
   libcurl4-openssl-dev libfmt-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei

@@ -1,0 +1,76 @@
+#include "support/PictureBytes.h"
+
+#include <fstream>
+
+#include <stb/stb_image_write.h>
+
+namespace testpictures {
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+engine::Texture2D Quarters(int width, int height) {
+  engine::Texture2D picture(width, height, "quarters");
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool right = x >= width / 2, bottom = y >= height / 2;
+      picture.SetPixel(x, y, bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft));
+    }
+  return picture;
+}
+
+std::vector<std::uint8_t> PngBytes(const engine::Texture2D& picture) {
+  std::vector<std::uint8_t> out;
+  stbi_write_png_to_func(Append, &out, picture.width(), picture.height(), 4, picture.pixels().data(),
+                         picture.width() * 4);
+  return out;
+}
+
+std::vector<std::uint8_t> JpegBytes(const engine::Texture2D& picture, int quality) {
+  std::vector<std::uint8_t> out;
+  stbi_write_jpg_to_func(Append, &out, picture.width(), picture.height(), 4, picture.pixels().data(), quality);
+  return out;
+}
+
+std::vector<std::uint8_t> WithExifOrientation(const std::vector<std::uint8_t>& jpeg, int orientation,
+                                              bool bigEndian) {
+  auto u16 = [&](std::vector<std::uint8_t>& v, unsigned x) {
+    if (bigEndian) v.insert(v.end(), {std::uint8_t(x >> 8), std::uint8_t(x)});
+    else v.insert(v.end(), {std::uint8_t(x), std::uint8_t(x >> 8)});
+  };
+  auto u32 = [&](std::vector<std::uint8_t>& v, unsigned x) {
+    if (bigEndian) u16(v, x >> 16), u16(v, x & 0xFFFF);
+    else u16(v, x & 0xFFFF), u16(v, x >> 16);
+  };
+  std::vector<std::uint8_t> tiff;
+  if (bigEndian) tiff.insert(tiff.end(), {'M', 'M'});
+  else tiff.insert(tiff.end(), {'I', 'I'});
+  u16(tiff, 42);
+  u32(tiff, 8);
+  u16(tiff, 2);  // two entries: something else first, then the orientation
+  u16(tiff, 0x010F), u16(tiff, 2), u32(tiff, 4), tiff.insert(tiff.end(), {'c', 'a', 'm', 0});
+  u16(tiff, 0x0112), u16(tiff, 3), u32(tiff, 1), u16(tiff, static_cast<unsigned>(orientation)), u16(tiff, 0);
+  u32(tiff, 0);
+  std::vector<std::uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
+  block.insert(block.end(), tiff.begin(), tiff.end());
+  const std::size_t length = block.size() + 2;
+  std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), {0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length)});
+  out.insert(out.end(), block.begin(), block.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace testpictures

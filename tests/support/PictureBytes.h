@@ -1,0 +1,27 @@
+#pragma once
+// Picture files made in memory for tests: PNG and JPEG bytes of a texture, an EXIF
+// orientation block put into a JPEG, and a picture whose four quarters have four colours
+// (so a turn or a flip shows where each corner went).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+
+namespace testpictures {
+
+inline const glm::u8vec4 kTopLeft{230, 20, 20, 255};
+inline const glm::u8vec4 kTopRight{20, 200, 20, 255};
+inline const glm::u8vec4 kBottomLeft{20, 20, 230, 255};
+inline const glm::u8vec4 kBottomRight{240, 240, 240, 255};
+
+engine::Texture2D Quarters(int width, int height);
+std::vector<std::uint8_t> PngBytes(const engine::Texture2D& picture);
+std::vector<std::uint8_t> JpegBytes(const engine::Texture2D& picture, int quality = 90);
+// The JPEG with an APP1 "Exif" block right after its start marker, carrying `orientation`.
+std::vector<std::uint8_t> WithExifOrientation(const std::vector<std::uint8_t>& jpeg, int orientation,
+                                              bool bigEndian = false);
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace testpictures
