@@ -16,6 +16,8 @@
 #include <jerror.h>
 #include <png.h>
 
+#include "engine/Utf8.h"
+
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
 #include <stb_image_resize.h>
@@ -371,44 +373,13 @@ PictureLoad PictureFile::Decode(const std::uint8_t* bytes, std::size_t size, int
 
 PictureLoad PictureFile::Load(const std::string& path, int maxSide) {
   PictureLoad load;
-  if (!IsUtf8(path)) {
+  if (!DecodeUtf8(path)) {
     load.error = "its name is not valid UTF-8 text";
     return load;
   }
   std::vector<std::uint8_t> bytes;
   if (!ReadWhole(path, bytes, load.error)) return load;
   return Decode(bytes.data(), bytes.size(), maxSide, path);
-}
-
-bool PictureFile::IsUtf8(const std::string& text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned c = p[i];
-    std::size_t length;
-    std::uint32_t code;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      length = 2, code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3, code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4, code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > n) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      code = (code << 6) | (p[i + k] & 0x3F);
-    }
-    static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
 }
 
 }  // namespace engine

@@ -59,4 +59,22 @@ std::string EncodeUtf8(std::u32string_view codePoints) {
   return out;
 }
 
+std::string ReplaceInvalidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+    const std::string_view sequence = text.substr(i, length);
+    if (DecodeUtf8(sequence)) {
+      out.append(sequence);
+      i += sequence.size();
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace engine

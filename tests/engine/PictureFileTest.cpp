@@ -203,13 +203,4 @@ TEST(PictureFileTest, FilesAreReadOnlyWhenTheyArePlainFilesWithinTheCap) {
   }
 }
 
-TEST(PictureFileTest, Utf8CheckRefusesBrokenAndOverlongForms) {
-  const std::pair<std::string, bool> cases[] = {
-      {"plain.png", true},          {"照片.jpg", true},          {"\xF0\x9F\x98\x80.png", true},
-      {"\xff.png", false},          {"\xC0\xAF", false},          {"\xE0\x80\xAF", false},
-      {"\xED\xA0\x80", false},      {"\xF4\x90\x80\x80", false},  {"\xE6\x97", false},
-  };
-  for (const auto& [text, valid] : cases) EXPECT_EQ(PictureFile::IsUtf8(text), valid) << text;
-}
-
 }  // namespace

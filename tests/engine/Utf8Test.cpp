@@ -30,4 +30,15 @@ TEST(Utf8, DecodesEveryLengthAndRefusesWhatIsNotWellFormed) {
   }
 }
 
+TEST(Utf8, BrokenBytesOfOutsideNamesAreReplacedForShowing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"照片.jpg", "照片.jpg"},
+      {"a\xff" "b", "a\uFFFD" "b"},
+      {"\xE6\x97", "\uFFFD\uFFFD"},          // cut short
+      {"\xC0\xAF", "\uFFFD\uFFFD"},          // overlong
+      {"\xED\xA0\x80.png", "\uFFFD\uFFFD\uFFFD.png"},  // a surrogate
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(engine::ReplaceInvalidUtf8(text), shown) << text;
+}
+
 }  // namespace

@@ -37,9 +37,6 @@ class PictureFile {
   static PictureLoad Decode(const std::uint8_t* bytes, std::size_t size, int maxSide, std::string name = {});
   // Reads a regular file (its name must be UTF-8) and decodes it as above.
   static PictureLoad Load(const std::string& path, int maxSide);
-
-  // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates).
-  static bool IsUtf8(const std::string& text);
 };
 
 }  // namespace engine
