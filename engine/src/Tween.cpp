@@ -31,7 +31,8 @@ glm::vec3 EulerDegrees(const glm::quat& q) {
 }
 glm::quat FromEulerDegrees(const glm::vec3& degrees) {
   glm::vec3 r = glm::radians(degrees);
-  return glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 // The same angle as `to`, at most half a turn away from `from`: rotations take the short way.
 float NearestAngle(float from, float to) {
@@ -69,9 +70,11 @@ TweenId Start(GameObject& owner, TweenDriver::Running tween) {
 }
 
 TweenId StartTransform(GameObject& target, TweenDriver::Property property, const TweenArgs& args, bool fromGiven) {
-  if (property == TweenDriver::Property::Position && target.GetComponent<RectTransform>())
-    property = TweenDriver::Property::AnchoredPosition;
   TweenDriver::Running t;
+  if (property == TweenDriver::Property::Position) {
+    t.rect = target.GetComponent<RectTransform>();
+    if (t.rect) property = TweenDriver::Property::AnchoredPosition;
+  }
   t.property = property;
   t.args = args;
   t.fromGiven = fromGiven;
@@ -193,6 +196,10 @@ int Tween::RunningOn(const GameObject& target) {
 // ---- the driver
 
 TweenId TweenDriver::Add(Running tween) {
+  // A fade that takes over from another keeps the elements' own alphas, not the faded ones.
+  if (tween.property == Property::Fade)
+    for (const Running& r : tweens_)
+      if (r.property == Property::Fade) tween.fadeBases = r.fadeBases;
   std::erase_if(tweens_, [&](const Running& r) {
     if (r.property != tween.property || tween.property == Property::Value) return false;
     return tween.property != Property::Color || r.graphic == tween.graphic.Get();
@@ -236,7 +243,7 @@ glm::vec4 TweenDriver::Current(const Running& t) const {
   switch (t.property) {
     case Property::Position: return glm::vec4(object.transform().position(), 0.0f);
     case Property::AnchoredPosition: {
-      auto* rect = object.GetComponent<RectTransform>();
+      RectTransform* rect = t.rect.Get();
       return rect ? glm::vec4(rect->anchoredPosition, 0.0f, 0.0f) : glm::vec4(0.0f);
     }
     case Property::Rotation: return glm::vec4(EulerDegrees(object.transform().rotation()), 0.0f);
@@ -253,7 +260,7 @@ void TweenDriver::Apply(Running& t, glm::vec4 v) {
   switch (t.property) {
     case Property::Position: object.transform().SetPosition(glm::vec3(v)); break;
     case Property::AnchoredPosition:
-      if (auto* rect = object.GetComponent<RectTransform>()) rect->anchoredPosition = glm::vec2(v);
+      if (RectTransform* rect = t.rect.Get()) rect->anchoredPosition = glm::vec2(v);
       break;
     case Property::Rotation: object.transform().SetRotation(FromEulerDegrees(glm::vec3(v))); break;
     case Property::Scale: object.transform().localScale = glm::vec3(v); break;

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Tween.h"
+#include "engine/Ui.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ class TweenDriver : public Component {
     bool begun = false;
     glm::vec4 from{0.0f}, to{0.0f};
     Ref<Graphic> graphic;                          // Color
+    Ref<RectTransform> rect;                       // AnchoredPosition
     std::vector<std::pair<Ref<Graphic>, float>> fadeBases;  // Fade: each element's own alpha
     std::function<void(float)> onValue;            // Value
     double elapsed = 0.0;

@@ -18,11 +18,13 @@
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/diagnostics/StaticScript.h"
+#include "game/play/CoinGainPopup.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayTimmer.h"
 #include "game/play/GenerateCoins.h"
 #include "game/play/SlimeMaking.h"
 #include "game/shell/LocalizationText.h"
+#include "game/shell/PopUpEntrance.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/art/ShowcaseScene.h"
@@ -234,6 +236,7 @@ void BuildPlayScene(engine::Scene& scene) {
                                     64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
+  coinPill->AddComponent<CoinGainPopup>();
   AddIconButton(*header, "Share Button", {1.0f, 0.5f}, {-405.0f, -6.0f}, {160.0f, 160.0f}, kOrange,
                 "ui/icon_share", managerObject, "OnScreenShotClick");
   AddIconButton(*header, "Video Button", {1.0f, 0.5f}, {-160.0f, -6.0f}, {270.0f, 160.0f}, kGreen,
@@ -265,6 +268,7 @@ void BuildPlayScene(engine::Scene& scene) {
   auto* cardImage = card->AddComponent<Image>();
   cardImage->sprite = Resources::LoadSprite("ui/panel");
   cardImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  card->AddComponent<PopUpEntrance>();
   Text* title = scenes::AddText(*card, "Title", "Time's up!", {0.5f, 1.0f}, {0.0f, -120.0f}, {800.0f, 130.0f},
                                 96.0f, kInk);
   title->bold = true;
