@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/lab/LabScene.h"
+#include "scenes/motion/MotionScene.h"
 #include "scenes/play/PlayScene.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/host/ChannelDemoScene.h"
@@ -34,6 +35,7 @@ void RegisterBuildList() {
   SceneManager::AddToBuildList("lab", BuildLabScene);
   SceneManager::AddToBuildList("showcase", BuildShowcaseScene);
   SceneManager::AddToBuildList("channeldemo", BuildChannelDemoScene);
+  SceneManager::AddToBuildList("motion", BuildMotionScene);
 }
 
 }  // namespace scenes
