@@ -8,6 +8,7 @@
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/host/ChannelDemoScene.h"
 #include "scenes/host/HealthScene.h"
+#include "scenes/title/TitleScene.h"
 
 namespace scenes {
 
@@ -24,13 +25,15 @@ void RegisterBuildList() {
   SceneManager::AddToBuildList("mainScene",
                                PlaceholderScene("Main", "The main scene: the catalogue of slimes in bowls.",
                                                 builtScenes));
-  SceneManager::AddToBuildList("health", BuildHealthScene);
+  // The play scene follows the main scene: the pause menu's back goes one index down.
+  SceneManager::AddToBuildList("Scene", BuildPlayScene);
   SceneManager::AddToBuildList("CreateSlime",
                                PlaceholderScene("Workshop", "The workshop: make a slime by choosing and dragging."));
-  SceneManager::AddToBuildList("Scene", BuildPlayScene);
   SceneManager::AddToBuildList("Picture Slime",
                                PlaceholderScene("Picture Slime", "Put a photo or a picture on a slime."));
-  SceneManager::AddToBuildList("Scene1", PlaceholderScene("Scene1", "The pause menu's home scene."));
+  SceneManager::AddToBuildList("health", BuildHealthScene);
+  // The pause menu's home: the title.
+  SceneManager::AddToBuildList("Scene1", BuildTitleHandOverScene);
   // Development scenes.
   SceneManager::AddToBuildList("lab", BuildLabScene);
   SceneManager::AddToBuildList("showcase", BuildShowcaseScene);

@@ -11,6 +11,7 @@
 #include "game/host/HostFacts.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/host/HostBridgeObject.h"
+#include "scenes/shell/GameSoundsObject.h"
 
 namespace scenes {
 namespace {
@@ -52,6 +53,7 @@ bool StartGameServices(const StartOptions& options, std::string* error) {
     if (bridgeMade) return;
     bridgeMade = true;
     EnsureHostBridge(scene);
+    EnsureGameSounds(scene);
   });
   if (!options.developmentStart) Health::InstallRunStart();
   return true;

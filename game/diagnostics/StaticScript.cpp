@@ -31,9 +31,19 @@ void StaticScript::OnDestroy() {
 }
 
 const engine::OperationTable& StaticScript::Operations() const {
-  static const engine::OperationTable table =
-      engine::OperationTable().Add("SendEmail", &StaticScript::SendEmail).Add("SetupExceptionHandling", &StaticScript::SetupExceptionHandling);
+  static const engine::OperationTable table = engine::OperationTable()
+                                                  .Add("SendEmail", &StaticScript::SendEmail)
+                                                  .Add("SetupExceptionHandling", &StaticScript::SetupExceptionHandling)
+                                                  .Add("playSound", &StaticScript::playSound);
   return table;
+}
+
+void StaticScript::playSound() {
+  if (engine::AudioSource* click = adSrc.Get()) click->Play();
+}
+
+void StaticScript::PlayClick() {
+  if (StaticScript* script = _instance.Get()) script->playSound();
 }
 
 void StaticScript::SetupExceptionHandling() {

@@ -24,6 +24,10 @@ class StaticScript : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // Plays the click sound (adSrc) from its start.
+  void playSound();
+  // What every sounding button handler calls: playSound on the app-wide instance, if any.
+  static void PlayClick();
   void OnDestroy() override;
   const engine::OperationTable& Operations() const override;
 

@@ -13,16 +13,30 @@ void Health::Initialize() {
   if (engine::SceneManager::GetActiveScene().name() != "health") engine::SceneManager::LoadScene("health");
 }
 
+namespace {
+enum class RunStart { NotInstalled, WaitingForFirstScene, Held, Done };
+RunStart runStart = RunStart::NotInstalled;
+}  // namespace
+
 void Health::InstallRunStart() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  static bool done = false;
+  if (runStart != RunStart::NotInstalled) return;
+  runStart = RunStart::WaitingForFirstScene;
   engine::SceneManager::OnSceneLoaded([](engine::Scene&) {
-    if (done) return;
-    done = true;
+    if (runStart != RunStart::WaitingForFirstScene) return;
+    runStart = RunStart::Done;
     Initialize();
   });
+}
+
+void Health::HoldRunStart() {
+  if (runStart == RunStart::WaitingForFirstScene) runStart = RunStart::Held;
+}
+
+bool Health::HandOverRunStart() {
+  if (runStart != RunStart::Held) return false;
+  runStart = RunStart::Done;
+  Initialize();
+  return true;
 }
 
 void Health::Start() {

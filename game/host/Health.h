@@ -17,6 +17,12 @@ class Health : public engine::Component {
   static void Initialize();
   // Calls Initialize once, after the first scene of the run has loaded.
   static void InstallRunStart();
+  // A first scene that shows itself before the notice (the splash) holds the run start when
+  // it wakes, and hands over when it is done: the notice then begins, once per run.
+  static void HoldRunStart();
+  // True when the held notice began (the caller loads nothing else); false when no notice
+  // is waiting.
+  static bool HandOverRunStart();
 
   void DownHealth();
 

@@ -6,11 +6,26 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Renderers.h"
+#include "engine/Scene.h"
 #include "game/data/PrefKeys.h"
 #include "game/play/Data.h"
 
 glm::vec3 WatchVideo::initialCamerPosition{0.0f};
 std::string WatchVideo::nameOfCanvas;
+
+namespace {
+// The scene whose camera position initialCamerPosition holds; empty when none is saved.
+std::string savedInScene;
+}  // namespace
+
+void WatchVideo::RestoreAfterPopUp() {
+  if (!savedInScene.empty() && savedInScene == engine::SceneManager::GetActiveScene().name())
+    if (engine::Camera* camera = engine::Camera::main()) camera->transform().SetPosition(initialCamerPosition);
+  savedInScene.clear();
+  if (nameOfCanvas == "none") return;
+  if (engine::GameObject* canvas = engine::GameObject::Find(nameOfCanvas, false))
+    for (const auto& child : canvas->children()) child->SetActive(true);
+}
 
 void WatchVideo::Start() {
   nameOfCanvas = canvasName;
@@ -37,7 +52,10 @@ void WatchVideo::Paused_Fun() {
   if (!own) throw std::runtime_error("Paused_Fun: the controller has no child at index 2");
   own->SetActive(true);
   engine::Camera* camera = engine::Camera::main();
-  if (camera) initialCamerPosition = camera->transform().position();
+  if (camera) {
+    initialCamerPosition = camera->transform().position();
+    savedInScene = engine::SceneManager::GetActiveScene().name();
+  }
   prefs::Set(prefs::kPause, 1);
   if (camera) camera->transform().SetPosition(positionOfPanel);
 }

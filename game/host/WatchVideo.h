@@ -23,6 +23,11 @@ class WatchVideo : public engine::Component {
   // canvasName of the controller that started last.
   static std::string nameOfCanvas;
 
+  // Closing a pop-up: the main camera goes back to the position saved when it opened, and
+  // the saved canvas's children are shown. A position is used once, and only in the scene
+  // that saved it: with nothing saved the camera stays where it is.
+  static void RestoreAfterPopUp();
+
   void ShowRewardedAd();
   void Paused_Fun();
 

@@ -13,11 +13,6 @@
 
 namespace {
 
-void PlayClickSound() {
-  if (StaticScript* script = StaticScript::_instance.Get())
-    if (engine::AudioSource* click = script->adSrc.Get()) click->Play();
-}
-
 // The app-wide bridge; every scene has one, so its absence is a set-up fault worth a clear line.
 Constant* Bridge(const char* operation) {
   Constant* bridge = Constant::instance.Get();
@@ -36,7 +31,7 @@ void GameManager::Update() {
 }
 
 void GameManager::ClickOnHomeButton() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::SceneManager::LoadScene("mainScene");
   if (Constant* bridge = Bridge("ClickOnHomeButton")) bridge->changeState(5);
 }
@@ -46,7 +41,7 @@ void GameManager::VideoGetCoins() {
 }
 
 void GameManager::OnScreenShotClick() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::GameObject* header = headerPanel.Get();
   if (header) header->SetActive(false);
   ShareScreenshot(*this, text, text, header);

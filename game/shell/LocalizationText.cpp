@@ -11,5 +11,6 @@ void LocalizationText::Apply() {
   if (label->text != text) label->text = std::move(text);
 }
 
+void LocalizationText::OnEnable() { Apply(); }
 void LocalizationText::Start() { Apply(); }
 void LocalizationText::Update() { Apply(); }

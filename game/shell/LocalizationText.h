@@ -10,6 +10,9 @@ class LocalizationText : public engine::Component {
  public:
   std::string key = " ";
 
+  // Also when the label is shown, so a panel never shows its labels empty for a frame
+  // before they start.
+  void OnEnable() override;
   void Start() override;
   void Update() override;
 

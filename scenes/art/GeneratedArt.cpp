@@ -15,6 +15,7 @@
 #include "scenes/art/BodyArt.h"
 #include "scenes/art/GeneratedSounds.h"
 #include "scenes/art/InterfaceArt.h"
+#include "scenes/art/ShellIcons.h"
 
 namespace art {
 namespace {
@@ -60,6 +61,16 @@ std::vector<Job> PictureJobs() {
         Make("ui/icon_home", PaintHomeIcon(), TextureWrap::Clamp),
         Make("ui/icon_share", PaintShareIcon(), TextureWrap::Clamp),
         Make("ui/icon_video", PaintVideoIcon(), TextureWrap::Clamp)};
+  });
+  jobs.push_back([] {
+    return std::vector<Picture>{Make("ui/icon_pause", PaintPauseIcon(), TextureWrap::Clamp),
+                                Make("ui/icon_resume", PaintResumeIcon(), TextureWrap::Clamp),
+                                Make("ui/icon_restart", PaintRestartIcon(), TextureWrap::Clamp),
+                                Make("ui/icon_back", PaintBackIcon(), TextureWrap::Clamp),
+                                Make("ui/icon_sound_on", PaintSoundOnIcon(), TextureWrap::Clamp),
+                                Make("ui/icon_sound_off", PaintSoundOffIcon(), TextureWrap::Clamp),
+                                Make("ui/icon_star", PaintStarIcon(), TextureWrap::Clamp),
+                                Make("ui/icon_more", PaintMoreIcon(), TextureWrap::Clamp)};
   });
   jobs.push_back([] {
     return std::vector<Picture>{Make("ui/bowl", PaintBowl(), TextureWrap::Clamp),

@@ -6,7 +6,9 @@
 //   sprites  "slime/<Kind>"       a round slime picture of each kind for lists and bowls
 //   textures "decoration/<k>"     tileable decoration layer k = 1..kDecorationCount (transparent)
 //   sprites  "ui/button", "ui/panel", "ui/scroll_handle" (nine-slice), "ui/circle",
-//            "ui/bowl", "ui/coin", "ui/icon_home", "ui/icon_share", "ui/icon_video"
+//            "ui/bowl", "ui/coin", "ui/icon_home", "ui/icon_share", "ui/icon_video",
+//            "ui/icon_pause", "ui/icon_resume", "ui/icon_restart", "ui/icon_back",
+//            "ui/icon_sound_on", "ui/icon_sound_off", "ui/icon_star", "ui/icon_more"
 //   texture  "bowl/surface"       glazed surface of the 3D bowl
 //   sprites  "My/Textrues/8", "My/Textrues/12", "My/Textrues/16", "My/Textrues/17" age badges
 //   clips    "click", "squish", "coin", "music" (a short loop)

@@ -29,6 +29,7 @@
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/play/ReadyMadeSlimes.h"
+#include "scenes/shell/PauseMenu.h"
 
 namespace {
 
@@ -288,6 +289,9 @@ void BuildPlayScene(engine::Scene& scene) {
 
   manager->coinsText = coinsText;
   manager->headerPanel = header;
+
+  // The pause button sits under the home button, level with the countdown.
+  scenes::AddPauseMenu(scene, *sphereCamera, {120.0f, 340.0f});
 
   // ---- The countdown, the coin earning and its sound share one object: the time-up step
   // switches off the earning and the sound it finds there.

@@ -1,0 +1,17 @@
+#include "game/shell/ClickHandling.h"
+
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/Ui.h"
+#include "game/shell/ClickedDetactorAds.h"
+
+void SetClickHandling(const std::vector<engine::Ref<engine::GameObject>>& objects, bool clickable) {
+  for (const auto& ref : objects) {
+    engine::GameObject* object = ref.Get();
+    if (!object) continue;
+    if (auto* c = object->GetComponent<engine::BoxCollider2D>()) c->SetEnabled(clickable);
+    if (auto* c = object->GetComponent<ClickedDetactorAds>()) c->SetEnabled(clickable);
+    if (auto* c = object->GetComponent<engine::Button>()) c->SetEnabled(clickable);
+    if (auto* c = object->GetComponent<engine::BoxCollider>()) c->SetEnabled(clickable);
+  }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The sounds that belong to no scene: the background music loop and the coin sound of every
+// payment. Its object survives scene loads; the listener volume (the sound switch) governs
+// both, and "music" 0 silences the music.
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+class GameSounds : public engine::Component {
+ public:
+  // Loops while the game runs.
+  engine::Ref<engine::AudioSource> music;
+  // Played once per payment.
+  engine::Ref<engine::AudioSource> coin;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // The coin sound (the payment listener calls it).
+  void PlayCoin();
+};

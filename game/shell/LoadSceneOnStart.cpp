@@ -1,0 +1,5 @@
+#include "game/shell/LoadSceneOnStart.h"
+
+#include "engine/Scene.h"
+
+void LoadSceneOnStart::Start() { engine::SceneManager::LoadScene(sceneName); }

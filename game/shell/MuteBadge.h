@@ -1,0 +1,9 @@
+#pragma once
+// Shows its object's sprite only while the game is muted, so a silent game says why.
+
+#include "engine/Component.h"
+
+class MuteBadge : public engine::Component {
+ public:
+  void Update() override;
+};

@@ -1,0 +1,30 @@
+#include "game/shell/StoreLinks.h"
+
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+namespace {
+void Open(const char* key) {
+  const std::string url = engine::Settings::GetString(key, "");
+  if (url.empty()) {
+    engine::Log::Warning(std::string("No web address is set for ") + key);
+    return;
+  }
+  engine::Application::OpenURL(url);
+}
+}  // namespace
+
+void StoreLinks::OpenStorePage() { Open("links.store"); }
+void StoreLinks::OpenDeveloperPage() { Open("links.developer"); }
+void StoreLinks::OpenPrivacyPage() { Open("links.privacy"); }
+
+const engine::OperationTable& StoreLinks::Operations() const {
+  static const engine::OperationTable table = engine::OperationTable()
+                                                  .Add("OpenStorePage", &StoreLinks::OpenStorePage)
+                                                  .Add("OpenDeveloperPage", &StoreLinks::OpenDeveloperPage)
+                                                  .Add("OpenPrivacyPage", &StoreLinks::OpenPrivacyPage);
+  return table;
+}

@@ -1,0 +1,23 @@
+#include "scenes/shell/GameSoundsObject.h"
+
+#include "engine/Audio.h"
+#include "engine/Resources.h"
+#include "game/shell/GameSounds.h"
+
+namespace scenes {
+
+void EnsureGameSounds(engine::Scene& scene) {
+  if (engine::FindObjectOfType<GameSounds>()) return;
+  engine::GameObject* object = scene.CreateObject("Game Sounds");
+  auto* music = object->AddComponent<engine::AudioSource>();
+  music->clip = engine::Resources::LoadClip("music");
+  // Under the click and squish sounds.
+  music->volume = 0.35f;
+  auto* coin = object->AddComponent<engine::AudioSource>();
+  coin->clip = engine::Resources::LoadClip("coin");
+  auto* sounds = object->AddComponent<GameSounds>();
+  sounds->music = music;
+  sounds->coin = coin;
+}
+
+}  // namespace scenes

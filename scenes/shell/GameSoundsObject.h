@@ -1,0 +1,11 @@
+#pragma once
+// The app-wide sound object: background music and the coin sound (survives scene loads).
+
+#include "engine/Scene.h"
+
+namespace scenes {
+
+// Adds it to `scene` unless one exists.
+void EnsureGameSounds(engine::Scene& scene);
+
+}  // namespace scenes

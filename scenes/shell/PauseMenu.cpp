@@ -1,0 +1,138 @@
+#include "scenes/shell/PauseMenu.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Resources.h"
+#include "engine/Ui.h"
+#include "game/shell/ClickedDetactorAds.h"
+#include "game/shell/LocalizationText.h"
+#include "game/shell/MuteBadge.h"
+#include "game/shell/Paused_Menu.h"
+#include "game/shell/StoreLinks.h"
+#include "scenes/SceneKit.h"
+#include "scenes/shell/MenuLook.h"
+
+namespace scenes {
+namespace {
+
+using engine::GameObject;
+using glm::vec2;
+using glm::vec3;
+
+// How far in front of the camera the pause button's sprite stands: nearer than anything of
+// the scene, so nothing covers it.
+constexpr float kButtonDepth = 3.0f;
+constexpr vec2 kReference{1080.0f, 1920.0f};
+
+// Half the visible height and width of the view at `depth` in front of the camera.
+vec2 HalfView(const engine::Camera& camera, float depth) {
+  const float halfHeight = camera.orthographic ? camera.orthographicSize
+                                               : depth * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  return {halfHeight * camera.aspect(), halfHeight};
+}
+
+GameObject* AddSprite(GameObject& parent, const char* name, const char* sprite, vec3 at, float worldSize,
+                      glm::vec4 color, int sortingOrder) {
+  GameObject* object = parent.CreateChild(name);
+  auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = engine::Resources::LoadSprite(sprite);
+  renderer->color = color;
+  renderer->sortingOrder = sortingOrder;
+  object->transform().localPosition = at;
+  const float pixels = renderer->sprite && renderer->sprite->texture ? static_cast<float>(renderer->sprite->texture->height()) : 100.0f;
+  object->transform().localScale = vec3(worldSize / (pixels / 100.0f));
+  return object;
+}
+
+}  // namespace
+
+GameObject* AddPauseMenu(engine::Scene& scene, const engine::Camera& camera, vec2 buttonAt, float buttonSize) {
+  GameObject* reporter = scene.FindRoot("StaticScript");
+
+  GameObject* holder = scene.CreateObject("RewardedVideoCaller");
+  holder->transform().localPosition = camera.transform().position();
+  holder->transform().localRotation = camera.transform().rotation();
+
+  // 0: the pause button, placed where the canvas point lies on screen.
+  const vec2 half = HalfView(camera, kButtonDepth);
+  const vec2 ndc{buttonAt.x / kReference.x * 2.0f - 1.0f, 1.0f - buttonAt.y / kReference.y * 2.0f};
+  const float worldSize = buttonSize / kReference.y * 2.0f * half.y;
+  GameObject* pauseButton = AddSprite(*holder, "Pause Button", "ui/circle", vec3(ndc * half, kButtonDepth), worldSize,
+                                      kMenuViolet, 50);
+  AddSprite(*pauseButton, "Icon", "ui/icon_pause", vec3(0.0f, 0.0f, -0.001f), 0.62f * 0.64f, kMenuWhite, 51);
+  // 1: the muted badge beside it.
+  GameObject* badge = AddSprite(*holder, "Muted Badge", "ui/icon_sound_off",
+                                vec3(ndc * half + vec2(worldSize * 0.82f, -worldSize * 0.18f), kButtonDepth),
+                                worldSize * 0.45f, {0.40f, 0.22f, 0.52f, 0.85f}, 50);
+  badge->AddComponent<MuteBadge>();
+
+  // 2: the pop-up, a canvas over everything.
+  GameObject* popup = holder->CreateChild("Pause PopUp");
+  popup->layer = engine::kUiLayer;
+  popup->AddComponent<engine::Canvas>()->sortingOrder = 20;
+  popup->AddComponent<engine::RectTransform>();
+  auto* menu = popup->AddComponent<Paused_Menu>();
+  menu->pauseBtn = pauseButton;
+  popup->AddComponent<StoreLinks>();
+
+  GameObject* shade = AddElement(*popup, "Shade", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  shade->GetComponent<engine::RectTransform>()->Stretch();
+  shade->AddComponent<engine::Image>()->color = kMenuShade;
+
+  GameObject* card = AddMenuCard(*shade, "Card", {0.0f, 0.0f}, {840.0f, 1260.0f});
+  AddMenuTitle(*card, "pause_title", -120.0f);
+
+  struct Row {
+    const char* name;
+    const char* key;
+    const char* icon;
+    glm::vec4 color;
+    const char* operation;
+  };
+  const Row rows[] = {{"Resume Button", "pause_resume", "ui/icon_resume", kMenuGreen, "PanelOff"},
+                      {"Restart Button", "pause_restart", "ui/icon_restart", kMenuSky, "Restart_Fun"},
+                      {"Back Button", "pause_back", "ui/icon_back", kMenuOrange, "Back_Fun"},
+                      {"Home Button", "pause_home", "ui/icon_home", kMenuPink, "Home_Fun"}};
+  float y = 330.0f;
+  for (const Row& row : rows) {
+    GameObject* button = AddMenuButton(*card, row.name, row.key, row.icon, {0.0f, y}, {640.0f, 140.0f}, row.color);
+    BindClick(*button, reporter, popup, row.operation);
+    menu->Buttons.emplace_back(button);
+    y -= 172.0f;
+  }
+
+  // The round buttons: sound (one of two objects, by the sound now), rate, more games.
+  const float roundY = -410.0f;
+  GameObject* soundOff = AddRoundButton(*card, "Sound Off Button", "sound_on", "ui/icon_sound_on", {-230.0f, roundY},
+                                        kMenuViolet);
+  BindClick(*soundOff, reporter, popup, "Disable_sounds");
+  GameObject* soundOn = AddRoundButton(*card, "Sound On Button", "sound_off", "ui/icon_sound_off", {-230.0f, roundY},
+                                       kMenuGrey);
+  BindClick(*soundOn, reporter, popup, "enable_sounds");
+  // Authored to match the sound of the moment; opening the pop-up does not change them.
+  const bool soundIsOn = engine::AudioListener::volume() > 0.0f;
+  soundOff->SetActive(soundIsOn);
+  soundOn->SetActive(!soundIsOn);
+  menu->soundOn = soundOn;
+  menu->soundOff = soundOff;
+
+  GameObject* rate = AddRoundButton(*card, "Rate Button", "pause_rate", "ui/icon_star", {0.0f, roundY}, kMenuGold);
+  BindClick(*rate, reporter, popup, "GoingToStore");
+  rate->GetComponent<engine::Button>()->Bind(popup, "OpenStorePage");
+  GameObject* more = AddRoundButton(*card, "More Button", "pause_more_games", "ui/icon_more", {230.0f, roundY}, kMenuSky);
+  BindClick(*more, reporter, popup, "More_Page");
+  more->GetComponent<engine::Button>()->Bind(popup, "OpenDeveloperPage");
+  for (GameObject* button : {soundOff, soundOn, rate, more}) menu->Buttons.emplace_back(button);
+
+  popup->SetActive(false);
+
+  auto* detector = pauseButton->AddComponent<ClickedDetactorAds>();
+  detector->TragetObject = popup;
+  detector->SendMessageToTraget = "Paused_Fun";
+  return popup;
+}
+
+}  // namespace scenes

@@ -1,0 +1,20 @@
+#pragma once
+// The pause button and the pause pop-up, for any scene a player may want to pause.
+//
+// "RewardedVideoCaller" stands where the camera is: child 0 is the pause button (a sprite
+// with a click detector, drawn and hit under that camera), child 1 a small badge shown
+// while the game is muted, child 2 the pop-up (its own canvas, carrying Paused_Menu).
+
+#include <glm/glm.hpp>
+
+#include "engine/Renderers.h"
+#include "engine/Scene.h"
+
+namespace scenes {
+
+// `buttonAt` is the button's centre in canvas units from the top-left of the 1080 x 1920
+// reference screen; `buttonSize` its width there. Returns the pop-up.
+engine::GameObject* AddPauseMenu(engine::Scene& scene, const engine::Camera& camera, glm::vec2 buttonAt,
+                                 float buttonSize = 150.0f);
+
+}  // namespace scenes
