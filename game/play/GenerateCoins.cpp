@@ -1,5 +1,8 @@
 #include "game/play/GenerateCoins.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "game/data/Coins.h"
@@ -24,6 +27,8 @@ void GenerateCoins::Update() {
     if (sound) sound->Stop();
   }
 
+  FollowTheFinger(sound);
+
   if (!startCheck) {
     tempTime = 1.0f;
     return;
@@ -34,6 +39,23 @@ void GenerateCoins::Update() {
     tempTime = 1.0f;
     IncreaseCoins();
   }
+}
+
+void GenerateCoins::FollowTheFinger(engine::AudioSource* sound) {
+  using engine::Input;
+  constexpr float kSmoothingSeconds = 0.1f;
+  // The movement axes count pixels / 10.
+  constexpr float kPixelsPerAxisUnit = 10.0f;
+  const float dt = engine::Time::deltaTime();
+  if (!startCheck) {
+    dragSpeed_ = 0.0f;
+  } else if (dt > 0.0f) {
+    const float pixels = std::hypot(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")) * kPixelsPerAxisUnit;
+    dragSpeed_ += (pixels / dt - dragSpeed_) * std::min(1.0f, dt / kSmoothingSeconds);
+  }
+  if (!sound) return;
+  const float fast = fullSpeed > 0.0f ? std::clamp(dragSpeed_ / fullSpeed, 0.0f, 1.0f) : 1.0f;
+  sound->volume = fullVolume * (slowShare + (1.0f - slowShare) * fast);
 }
 
 void GenerateCoins::IncreaseCoins() {

@@ -2,7 +2,8 @@
 // Pays coins while the player keeps dragging: a growth value, fed by the time the pointer
 // moves while held, multiplies by (1 + dt * speed) each moving frame; when it reaches the
 // threshold 5 coins are paid and it starts again from 1. Holding still keeps the value; a
-// release resets it. The earning sound plays while the pointer moves.
+// release resets it. The earning sound plays while the pointer moves, louder the faster it
+// moves, so it follows the finger.
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
@@ -25,9 +26,22 @@ class GenerateCoins : public engine::Component {
   // The growth value: 1 at rest and after every payment.
   float tempTime = 1.0f;
 
+  // The earning sound's volume at a fast drag, and the share of it that a slow drag keeps.
+  float fullVolume = 1.0f;
+  float slowShare = 0.25f;
+  // Drag speed (pixels per second) from which the sound is at its full volume.
+  float fullSpeed = 1800.0f;
+  // The pointer's drag speed, smoothed over about a tenth of a second; 0 when released.
+  float dragSpeed() const { return dragSpeed_; }
+
   // One payment of 5 coins (the earning sound starts again if it had stopped).
   void IncreaseCoins();
 
   void Update() override;
   const engine::OperationTable& Operations() const override;
+
+ private:
+  void FollowTheFinger(engine::AudioSource* sound);
+
+  float dragSpeed_ = 0.0f;
 };

@@ -306,7 +306,7 @@ void BuildPlayScene(engine::Scene& scene) {
   auto* earning = timerObject->AddComponent<AudioSource>();
   earning->clip = Resources::LoadClip("squish");
   earning->loop = true;
-  earning->volume = 0.7f;
+  coins->fullVolume = 0.8f;
   coins->audio = earning;
 
   // ---- The controller that dresses the slime from the selected record.

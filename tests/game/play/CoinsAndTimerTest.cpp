@@ -90,6 +90,36 @@ TEST_F(CoinEarningTest, ShortSeparateDragsBelowTheThresholdNeverPay) {
   EXPECT_EQ(coins->tempTime, 1.0f);
 }
 
+TEST_F(CoinEarningTest, TheEarningSoundFollowsTheFingersSpeedAndIsSilentAtRest) {
+  // Settled volume after a steady drag of `step` pixels a frame (20 ms frames).
+  auto dragAt = [&](float step) {
+    for (int i = 0; i < 30; ++i) {
+      at.x += step;
+      Move(at);
+      Frames(1);
+    }
+    EXPECT_TRUE(sound->isPlaying()) << step;
+    return sound->volume;
+  };
+  PressHere();
+  const float slow = dragAt(2.0f);   // 100 px/s
+  const float brisk = dragAt(12.0f);  // 600 px/s
+  const float fast = dragAt(60.0f);   // 3000 px/s, past full speed
+  EXPECT_LT(slow, brisk);
+  EXPECT_LT(brisk, fast);
+  EXPECT_GT(slow, 0.0f);
+  EXPECT_FLOAT_EQ(fast, coins->fullVolume);
+  // Resting stops the sound in every resting frame, as before; the speed dies away.
+  for (int i = 0; i < 25; ++i) Frames(1);
+  EXPECT_FALSE(sound->isPlaying());
+  EXPECT_LT(coins->dragSpeed(), 50.0f);
+  // A release forgets the speed: the next press starts quietly, not where the last drag was.
+  ReleaseHere();
+  EXPECT_EQ(coins->dragSpeed(), 0.0f);
+  PressHere();
+  EXPECT_FLOAT_EQ(sound->volume, coins->fullVolume * coins->slowShare);
+}
+
 TEST_F(CoinEarningTest, MovingWithoutAPressEarnsNothing) {
   for (int i = 0; i < 30; ++i) MoveOnce();
   EXPECT_EQ(coins->tempTime, 1.0f);
