@@ -27,6 +27,7 @@ void Mesh::SetUv(const std::vector<glm::vec2>& uv) {
 void Mesh::SetTriangles(const std::vector<std::uint32_t>& triangles) {
   triangles_ = triangles;
   ++version_;
+  ++topologyVersion_;
 }
 
 void Mesh::RecalculateNormals() {

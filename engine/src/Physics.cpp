@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Scene.h"
+#include "MeshBvh.h"
 
 namespace engine {
 namespace {
@@ -83,40 +84,20 @@ std::optional<Collider::Hit> BoxCollider::Intersect(const Camera::Ray& ray, floa
   return ToWorldHit(transform(), ray, lr.origin + lr.direction * t, normal, maxDistance);
 }
 
+MeshCollider::MeshCollider() : tree_(std::make_unique<MeshBvh>()) {}
+MeshCollider::~MeshCollider() = default;
+
 std::optional<Collider::Hit> MeshCollider::Intersect(const Camera::Ray& ray, float maxDistance) const {
   std::shared_ptr<Mesh> mesh = sharedMesh;
   if (!mesh)
     if (auto* filter = gameObject().GetComponent<MeshFilter>()) mesh = filter->sharedMesh;
   if (!mesh) return std::nullopt;
   LocalRay lr = ToLocal(transform(), ray);
-  const auto& v = mesh->vertices();
-  const auto& tri = mesh->triangles();
-  float best = kInfinity;
-  glm::vec3 bestNormal(0.0f);
   // Both faces count, so that a mesh wound either way is hit on its outside.
-  for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
-    if (tri[i] >= v.size() || tri[i + 1] >= v.size() || tri[i + 2] >= v.size()) continue;
-    const glm::vec3& a = v[tri[i]];
-    glm::vec3 e1 = v[tri[i + 1]] - a, e2 = v[tri[i + 2]] - a;
-    glm::vec3 p = glm::cross(lr.direction, e2);
-    float det = glm::dot(e1, p);
-    if (std::fabs(det) < 1e-12f) continue;
-    float inv = 1.0f / det;
-    glm::vec3 s = lr.origin - a;
-    float u = glm::dot(s, p) * inv;
-    if (u < 0.0f || u > 1.0f) continue;
-    glm::vec3 q = glm::cross(s, e1);
-    float w = glm::dot(lr.direction, q) * inv;
-    if (w < 0.0f || u + w > 1.0f) continue;
-    float t = glm::dot(e2, q) * inv;
-    if (t >= 0.0f && t < best) {
-      best = t;
-      bestNormal = glm::normalize(glm::cross(e1, e2));
-      if (glm::dot(bestNormal, lr.direction) > 0.0f) bestNormal = -bestNormal;
-    }
-  }
-  if (best == kInfinity) return std::nullopt;
-  return ToWorldHit(transform(), ray, lr.origin + lr.direction * best, bestNormal, maxDistance);
+  tree_->Update(mesh);
+  auto hit = tree_->Nearest(*mesh, lr.origin, lr.direction);
+  if (!hit) return std::nullopt;
+  return ToWorldHit(transform(), ray, lr.origin + lr.direction * hit->t, hit->normal, maxDistance);
 }
 
 std::optional<Collider::Hit> BoxCollider2D::Intersect(const Camera::Ray& ray, float maxDistance) const {

@@ -39,6 +39,8 @@ class Mesh {
   glm::vec3 boundsMax() const;
 
   std::uint64_t version() const { return version_; }
+  // Changes only when the triangles are set (a deforming body keeps it).
+  std::uint64_t topologyVersion() const { return topologyVersion_; }
   std::shared_ptr<Mesh> Clone() const;
 
  private:
@@ -47,6 +49,7 @@ class Mesh {
   std::vector<glm::vec2> uv_;
   std::vector<std::uint32_t> triangles_;
   std::uint64_t version_ = 1;
+  std::uint64_t topologyVersion_ = 1;
 };
 
 }  // namespace engine

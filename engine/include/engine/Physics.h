@@ -41,11 +41,19 @@ class BoxCollider : public Collider {
   std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const override;
 };
 
-// Tests the triangles of its mesh (the object's shared mesh when none is set).
+class MeshBvh;
+
+// Tests the triangles of its mesh (the object's shared mesh when none is set), through a
+// bounding-volume tree that follows the mesh as it deforms.
 class MeshCollider : public Collider {
  public:
+  MeshCollider();
+  ~MeshCollider() override;
   std::shared_ptr<Mesh> sharedMesh;
   std::optional<Hit> Intersect(const Camera::Ray& ray, float maxDistance) const override;
+
+ private:
+  std::unique_ptr<MeshBvh> tree_;
 };
 
 // A rectangle in the object's local x-y plane; rays hit it from either side.

@@ -1,0 +1,100 @@
+// The game's own work in one frame of the play scene while the player drags across the
+// slime, headless (null renderer and audio), so the figure is the game's and not the GPU's:
+// ray tests, pushes, the deformer, the ripple, the coins and the interface.
+//
+//   taskset -c 2 build/release/bench_play_frame --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true
+//
+// BM_PlayFrameDragging: the pointer held and moving across the slime every frame.
+// BM_PlayFrameAtRest: nothing touched (the ripple and the settling body only).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Renderers.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "scenes/BuildList.h"
+#include "scenes/GameStart.h"
+
+namespace {
+
+bool OpenPlayScene() {
+  static const bool started = [] {
+    std::string folder = (std::filesystem::temp_directory_path() / "gloopery-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return false;
+    engine::Runtime::Get().ResetForTests();
+    engine::Runtime::Get().SetFixedStep(1.0f / 60.0f);
+    engine::Application::SetPersistentDataPath(folder);
+    scenes::RegisterBuildList();
+    std::string error;
+    return scenes::StartGameServices({.hostFacts = "", .developmentStart = true}, &error);
+  }();
+  if (!started) return false;
+  engine::SceneManager::LoadSceneNow("Scene");
+  for (int i = 0; i < 5; ++i) engine::Runtime::Get().Step();
+  return engine::Camera::main() != nullptr;
+}
+
+void Pointer(engine::InputEvent::Type type, glm::vec2 at) {
+  engine::InputEvent e;
+  e.type = type;
+  e.position = at;
+  e.button = 0;
+  engine::Input::Queue(e);
+}
+
+// Where the slime's top shows on screen (pixels, origin bottom-left).
+glm::vec2 SlimeOnScreen() {
+  const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint({0.0f, 1.3f, 0.0f});
+  return {p.x, p.y};
+}
+
+void BM_PlayFrameDragging(benchmark::State& state) {
+  if (!OpenPlayScene()) {
+    state.SkipWithError("the play scene did not start");
+    return;
+  }
+  const glm::vec2 centre = SlimeOnScreen();
+  Pointer(engine::InputEvent::Type::PointerMove, centre);
+  engine::Runtime::Get().Step();
+  Pointer(engine::InputEvent::Type::PointerDown, centre);
+  engine::Runtime::Get().Step();
+  float t = 0.0f;
+  for (auto _ : state) {
+    // A slow circle over the slime's top, about a finger's width across.
+    t += 1.0f / 60.0f;
+    Pointer(engine::InputEvent::Type::PointerMove, centre + 40.0f * glm::vec2(std::cos(2.0f * t), std::sin(2.0f * t)));
+    engine::Runtime::Get().Step();
+  }
+  Pointer(engine::InputEvent::Type::PointerUp, centre);
+  engine::Runtime::Get().Step();
+}
+
+void BM_PlayFrameAtRest(benchmark::State& state) {
+  if (!OpenPlayScene()) {
+    state.SkipWithError("the play scene did not start");
+    return;
+  }
+  for (auto _ : state) engine::Runtime::Get().Step();
+}
+
+BENCHMARK(BM_PlayFrameDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PlayFrameAtRest)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  engine::PlayerPrefs::Close();
+  return 0;
+}
