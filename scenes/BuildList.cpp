@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "scenes/Placeholder.h"
+#include "scenes/creation/WorkshopScene.h"
 #include "scenes/lab/LabScene.h"
 #include "scenes/motion/MotionScene.h"
 #include "scenes/play/PlayScene.h"
@@ -27,8 +28,7 @@ void RegisterBuildList() {
                                                 builtScenes));
   // The play scene follows the main scene: the pause menu's back goes one index down.
   SceneManager::AddToBuildList("Scene", BuildPlayScene);
-  SceneManager::AddToBuildList("CreateSlime",
-                               PlaceholderScene("Workshop", "The workshop: make a slime by choosing and dragging."));
+  SceneManager::AddToBuildList("CreateSlime", BuildWorkshopScene);
   SceneManager::AddToBuildList("Picture Slime",
                                PlaceholderScene("Picture Slime", "Put a photo or a picture on a slime."));
   SceneManager::AddToBuildList("health", BuildHealthScene);

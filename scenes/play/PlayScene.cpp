@@ -28,6 +28,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/art/ShowcaseScene.h"
+#include "scenes/play/BowlOnTable.h"
 #include "scenes/play/ReadyMadeSlimes.h"
 #include "scenes/shell/PauseMenu.h"
 
@@ -52,23 +53,6 @@ constexpr vec4 kPink{0.98f, 0.52f, 0.72f, 1.0f};
 constexpr vec4 kSky{0.36f, 0.70f, 0.96f, 1.0f};
 constexpr vec4 kOrange{0.99f, 0.63f, 0.30f, 1.0f};
 constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
-
-// A prepared body: its shape and how its surface takes the light.
-struct BodyRecipe {
-  const char* name;
-  body::BlobShape shape;
-  float glossiness;
-  float rimStrength;
-};
-
-// Body 0 carries the blistered kind, 1 the plain jellies, 2 the liquid ones, 3 the organic
-// one (the kind look picks among them).
-const std::array<BodyRecipe, 4> kBodies = {{
-    {"Blistered Slime", {5, 1.0f, 0.84f, 0.62f, 1.0f}, 0.35f, 0.30f},
-    {"Jelly Slime", {5, 1.0f, 0.80f, 0.62f, 1.0f}, 0.75f, 0.45f},
-    {"Liquid Slime", {5, 1.04f, 0.64f, 0.56f, 1.0f}, 0.95f, 0.60f},
-    {"Organic Slime", {5, 0.97f, 0.94f, 0.64f, 1.0f}, 0.50f, 0.35f},
-}};
 
 GameObject* AddIconButton(GameObject& parent, const char* name, vec2 anchor, vec2 position, vec2 size, vec4 color,
                           const char* icon, GameObject* target, const char* operation, const std::string& label = {}) {
@@ -103,20 +87,6 @@ void LocalizeLabel(GameObject& button, const char* key) {
 }
 
 std::shared_ptr<engine::Texture2D> Texture(const std::string& name) { return engine::Resources::LoadTexture(name); }
-
-// A soft tablecloth under the bowl: white with pale pink dots, tileable.
-std::shared_ptr<engine::Texture2D> TableclothTexture() {
-  constexpr int kSize = 64;
-  auto texture = std::make_shared<engine::Texture2D>(kSize, kSize, "play/tablecloth");
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const float dx = static_cast<float>(x % 32) - 15.5f, dy = static_cast<float>(y % 32) - 15.5f;
-      const float dot = glm::clamp(7.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-      const glm::vec3 color = glm::mix(glm::vec3(1.0f, 0.97f, 0.98f), glm::vec3(0.98f, 0.78f, 0.86f), dot);
-      texture->SetPixel(x, y, glm::u8vec4(glm::vec4(color, 1.0f) * 255.0f));
-    }
-  return texture;
-}
 
 }  // namespace
 
@@ -153,55 +123,17 @@ void BuildPlayScene(engine::Scene& scene) {
   light->color = {1.0f, 0.97f, 0.93f};
 
   // ---- The table mat and the bowl.
-  GameObject* mat = scene.CreateObject("Table Mat");
-  mat->transform().localPosition = {0.0f, -0.06f, 0.0f};
-  mat->AddComponent<MeshFilter>()->sharedMesh = art::MakeEllipsoidMesh({3.3f, 0.05f, 3.3f}, 64, 12);
-  auto matSurface = std::make_shared<Material>();
-  matSurface->name = "Mat";
-  matSurface->mainTexture = TableclothTexture();
-  matSurface->mainTextureScale = {14.0f, 14.0f};
-  matSurface->glossiness = 0.2f;
-  matSurface->rimStrength = 0.1f;
-  mat->AddComponent<MeshRenderer>()->sharedMaterials = {matSurface};
-
-  GameObject* bowl = scene.CreateObject("Bowl");
-  bowl->AddComponent<MeshFilter>()->sharedMesh = art::MakeBowlMesh(2.3f, 1.15f, 72);
-  auto glaze = std::make_shared<Material>();
-  glaze->name = "Bowl Glaze";
-  glaze->mainTexture = Texture("bowl/surface");
-  glaze->color = {0.90f, 0.95f, 1.0f, 1.0f};
-  glaze->glossiness = 0.85f;
-  glaze->rimStrength = 0.2f;
-  bowl->AddComponent<MeshRenderer>()->sharedMaterials = {glaze};
+  scenes::AddBowlOnTable(scene);
 
   // ---- The four prepared slime bodies, all switched off; the holder's ripple works on the
   // one the kind look switches on.
   GameObject* bodies = scene.CreateObject("Slime Bodies");
-  bodies->transform().localPosition = {0.0f, 0.52f, 0.0f};
+  bodies->transform().localPosition = scenes::kSlimeSeat;
   auto* ripple = bodies->AddComponent<Ripple>();
   ripple->centre = {0.0f, 0.9f, 0.0f};
   std::vector<Ref<GameObject>> slimeObjects;
-  for (const BodyRecipe& recipe : kBodies) {
-    GameObject* slime = bodies->CreateChild(recipe.name);
-    slime->transform().localScale = vec3(1.62f);
-    slime->transform().SetLocalEulerAngles({0.0f, 24.0f, 0.0f});
-    slime->AddComponent<MeshFilter>()->sharedMesh = body::MakeBlobMesh(recipe.shape);
-    // Element 0 is the decoration layer, element 1 the body surface under it.
-    auto decoration = std::make_shared<Material>();
-    decoration->name = "Decoration";
-    decoration->mainTexture = Texture("decoration/1");
-    decoration->mainTextureScale = {SlimeMaking::kDecorationTiling, SlimeMaking::kDecorationTiling};
-    decoration->blend = BlendMode::Alpha;
-    decoration->color = {1.0f, 1.0f, 1.0f, 0.0f};
-    decoration->glossiness = 0.5f;
-    auto surface = std::make_shared<Material>();
-    surface->name = "Body";
-    surface->mainTexture = Texture("body/Classic");
-    surface->glossiness = recipe.glossiness;
-    surface->rimStrength = recipe.rimStrength;
-    slime->AddComponent<MeshRenderer>()->sharedMaterials = {decoration, surface};
-    slime->AddComponent<MeshCollider>();
-    slime->AddComponent<MeshDeformer>();
+  for (const scenes::SlimeBodyRecipe& recipe : scenes::kSlimeBodies) {
+    GameObject* slime = scenes::AddSlimeBody(*bodies, recipe, SlimeMaking::kDecorationTiling);
     slime->SetActive(false);
     slimeObjects.emplace_back(slime);
   }

@@ -1,0 +1,91 @@
+#include "scenes/play/BowlOnTable.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Physics.h"
+#include "engine/Renderers.h"
+#include "engine/Resources.h"
+#include "game/body/MeshDeformer.h"
+#include "scenes/art/ShowcaseScene.h"
+
+namespace scenes {
+
+const std::array<SlimeBodyRecipe, 4> kSlimeBodies = {{
+    {"Blistered Slime", {5, 1.0f, 0.84f, 0.62f, 1.0f}, 0.35f, 0.30f},
+    {"Jelly Slime", {5, 1.0f, 0.80f, 0.62f, 1.0f}, 0.75f, 0.45f},
+    {"Liquid Slime", {5, 1.04f, 0.64f, 0.56f, 1.0f}, 0.95f, 0.60f},
+    {"Organic Slime", {5, 0.97f, 0.94f, 0.64f, 1.0f}, 0.50f, 0.35f},
+}};
+
+namespace {
+
+// A soft tablecloth under the bowl: white with pale pink dots, tileable.
+std::shared_ptr<engine::Texture2D> TableclothTexture() {
+  constexpr int kSize = 64;
+  auto texture = std::make_shared<engine::Texture2D>(kSize, kSize, "play/tablecloth");
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = static_cast<float>(x % 32) - 15.5f, dy = static_cast<float>(y % 32) - 15.5f;
+      const float dot = glm::clamp(7.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      const glm::vec3 color = glm::mix(glm::vec3(1.0f, 0.97f, 0.98f), glm::vec3(0.98f, 0.78f, 0.86f), dot);
+      texture->SetPixel(x, y, glm::u8vec4(glm::vec4(color, 1.0f) * 255.0f));
+    }
+  return texture;
+}
+
+}  // namespace
+
+void AddBowlOnTable(engine::Scene& scene) {
+  using namespace engine;
+  GameObject* mat = scene.CreateObject("Table Mat");
+  mat->transform().localPosition = {0.0f, -0.06f, 0.0f};
+  mat->AddComponent<MeshFilter>()->sharedMesh = art::MakeEllipsoidMesh({3.3f, 0.05f, 3.3f}, 64, 12);
+  auto matSurface = std::make_shared<Material>();
+  matSurface->name = "Mat";
+  matSurface->mainTexture = TableclothTexture();
+  matSurface->mainTextureScale = {14.0f, 14.0f};
+  matSurface->glossiness = 0.2f;
+  matSurface->rimStrength = 0.1f;
+  mat->AddComponent<MeshRenderer>()->sharedMaterials = {matSurface};
+
+  GameObject* bowl = scene.CreateObject("Bowl");
+  bowl->AddComponent<MeshFilter>()->sharedMesh = art::MakeBowlMesh(2.3f, 1.15f, 72);
+  auto glaze = std::make_shared<Material>();
+  glaze->name = "Bowl Glaze";
+  glaze->mainTexture = Resources::LoadTexture("bowl/surface");
+  glaze->color = {0.90f, 0.95f, 1.0f, 1.0f};
+  glaze->glossiness = 0.85f;
+  glaze->rimStrength = 0.2f;
+  bowl->AddComponent<MeshRenderer>()->sharedMaterials = {glaze};
+}
+
+engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyRecipe& recipe, float decorationTiling) {
+  using namespace engine;
+  GameObject* slime = parent.CreateChild(recipe.name);
+  slime->transform().localScale = glm::vec3(kSlimeScale);
+  slime->transform().SetLocalEulerAngles({0.0f, 24.0f, 0.0f});
+  slime->AddComponent<MeshFilter>()->sharedMesh = body::MakeBlobMesh(recipe.shape);
+  // Element 0 is the decoration layer, element 1 the body surface under it.
+  auto decoration = std::make_shared<Material>();
+  decoration->name = "Decoration";
+  decoration->mainTexture = Resources::LoadTexture("decoration/1");
+  decoration->mainTextureScale = {decorationTiling, decorationTiling};
+  decoration->blend = BlendMode::Alpha;
+  decoration->color = {1.0f, 1.0f, 1.0f, 0.0f};
+  decoration->glossiness = 0.5f;
+  auto surface = std::make_shared<Material>();
+  surface->name = "Body";
+  surface->mainTexture = Resources::LoadTexture("body/Classic");
+  surface->glossiness = recipe.glossiness;
+  surface->rimStrength = recipe.rimStrength;
+  slime->AddComponent<MeshRenderer>()->sharedMaterials = {decoration, surface};
+  slime->AddComponent<MeshCollider>();
+  slime->AddComponent<MeshDeformer>();
+  return slime;
+}
+
+}  // namespace scenes
