@@ -30,11 +30,6 @@ constexpr float kGrowthBase = 1.5f;
 constexpr float kGrowthDivisor = 2.6f;
 constexpr glm::vec2 kDecorationTiling{2.0f, 2.0f};
 
-void PlayClickSound() {
-  if (StaticScript* script = StaticScript::_instance.Get())
-    if (engine::AudioSource* click = script->adSrc.Get()) click->Play();
-}
-
 void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
   if (engine::GameObject* object = panel.Get()) object->SetActive(shown);
 }
@@ -147,7 +142,7 @@ void MakeSlimes::StartTimedPhase() {
 }
 
 void MakeSlimes::ClickOnSlime(int index) {
-  PlayClickSound();
+  StaticScript::PlayClick();
   if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
   slime->slimeTexture = index;
   AssignSlimeType(index);
@@ -164,7 +159,7 @@ void MakeSlimes::ClickOnSlime(int index) {
 }
 
 void MakeSlimes::ClickOnColor(const std::string& colorCode) {
-  PlayClickSound();
+  StaticScript::PlayClick();
   if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
   slime->colorCode = colorCode;
   targetColor = SlimeColorOfCode(colorCode, slime->slimeName);
@@ -174,7 +169,7 @@ void MakeSlimes::ClickOnColor(const std::string& colorCode) {
 }
 
 void MakeSlimes::ClickOnDecoration(int index) {
-  PlayClickSound();
+  StaticScript::PlayClick();
   if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
   slime->decorationItem = index;
   Show(decorationPanel, false);
@@ -193,7 +188,7 @@ void MakeSlimes::ClickOnDecoration(int index) {
 }
 
 void MakeSlimes::ClickOnEnterName(engine::GameObject* txtName) {
-  PlayClickSound();
+  StaticScript::PlayClick();
   if (!txtName) throw std::invalid_argument("MakeSlimes: ClickOnEnterName needs the text element of a name");
   if (saved_) return;
   if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
@@ -202,7 +197,7 @@ void MakeSlimes::ClickOnEnterName(engine::GameObject* txtName) {
 }
 
 void MakeSlimes::ClickOnSkipButton() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   if (saved_) return;
   if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
   if (slimeNames.empty()) {
@@ -232,29 +227,29 @@ void MakeSlimes::SaveSlimes() {
 }
 
 void MakeSlimes::ClickOnPlayButton() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::SceneManager::LoadScene("Scene");
   ReportState(2, "ClickOnPlayButton");
 }
 
 void MakeSlimes::ClickOnHomeButton() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::SceneManager::LoadScene("mainScene");
 }
 
 void MakeSlimes::ClickOnCloseButton() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   Show(ClosePanel, true);
   ReportState(4, "ClickOnCloseButton");
 }
 
 void MakeSlimes::ClickOnCloseNo() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   Show(ClosePanel, false);
 }
 
 void MakeSlimes::ClickOnCloseYes() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::SceneManager::LoadScene("mainScene");
 }
 
