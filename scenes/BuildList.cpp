@@ -4,6 +4,7 @@
 #include "scenes/Placeholder.h"
 #include "scenes/creation/WorkshopScene.h"
 #include "scenes/lab/LabScene.h"
+#include "scenes/main/MainScene.h"
 #include "scenes/motion/MotionScene.h"
 #include "scenes/play/PlayScene.h"
 #include "scenes/art/ShowcaseScene.h"
@@ -23,9 +24,7 @@ void RegisterBuildList() {
       {"Play with a slime", "Scene"}, {"Slime lab", "lab"}, {"Showcase", "showcase"}};
   SceneManager::AddToBuildList("MainMenu",
                                PlaceholderScene("Title", "The title menu: play, sound, rate, exit.", builtScenes));
-  SceneManager::AddToBuildList("mainScene",
-                               PlaceholderScene("Main", "The main scene: the catalogue of slimes in bowls.",
-                                                builtScenes));
+  SceneManager::AddToBuildList("mainScene", BuildMainScene);
   // The play scene follows the main scene: the pause menu's back goes one index down.
   SceneManager::AddToBuildList("Scene", BuildPlayScene);
   SceneManager::AddToBuildList("CreateSlime", BuildWorkshopScene);

@@ -10,22 +10,11 @@
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/SlimeLook.h"
+#include "game/data/CheckedElement.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/play/GamePlayTimmer.h"
 #include "game/play/HtmlColor.h"
-
-namespace {
-
-template <class List>
-auto& Element(List& list, long long index, const char* what) {
-  if (index < 0 || index >= static_cast<long long>(list.size()))
-    throw std::out_of_range(
-        fmt::format("{} has no element {} (it has {})", what, index, static_cast<long long>(list.size())));
-  return list[static_cast<std::size_t>(index)];
-}
-
-}  // namespace
 
 void SlimeMaking::Start() {
   SaveData::dataPath = SaveData::DefaultPath();
@@ -61,7 +50,7 @@ void SlimeMaking::MakeSlime() {
   const glm::vec3 rgb{decoration.color};
   if (slime.decorationItem != 0) {
     // Looked up first: a number the list does not have leaves the layer as it was.
-    auto& picture = Element(DecorationItems, static_cast<long long>(slime.decorationItem) - 1, "DecorationItems");
+    auto& picture = CheckedElement(DecorationItems, static_cast<long long>(slime.decorationItem) - 1, "DecorationItems");
     decoration.color = glm::vec4(rgb, 1.0f);
     decoration.mainTexture = picture;
     decoration.mainTextureScale = {kDecorationTiling, kDecorationTiling};
@@ -73,8 +62,8 @@ void SlimeMaking::MakeSlime() {
 void SlimeMaking::ApplyUserCreatedSlimeTextures(SlimeType type) {
   const auto index = body::UserCreatedTextureIndex(type);
   if (!index) return;
-  Element(materials, 1, "The slime's materials")->mainTexture =
-      Element(UserCreatedSlimeTextures, *index, "UserCreatedSlimeTextures");
+  CheckedElement(materials, 1, "The slime's materials")->mainTexture =
+      CheckedElement(UserCreatedSlimeTextures, *index, "UserCreatedSlimeTextures");
 }
 
 void SlimeMaking::ApplySlimesTypeFactors(SlimeType type) {
@@ -92,7 +81,7 @@ void SlimeMaking::ApplySlimesTypeFactors(SlimeType type) {
         light->intensity = *look->lightIntensity;
       }
 
-      engine::GameObject* slimeBody = Element(slimeObjects, look->body, "slimeObjects").Get();
+      engine::GameObject* slimeBody = CheckedElement(slimeObjects, look->body, "slimeObjects").Get();
       if (!slimeBody) throw std::runtime_error(fmt::format("slimeObjects element {} is not set", look->body));
       slimeBody->SetActive(true);
       objSlime = slimeBody;
@@ -113,9 +102,9 @@ void SlimeMaking::ApplySlimesTypeFactors(SlimeType type) {
       input->force = look->force;
 
       const std::int32_t id = selectedSlime->Id;
-      auto& surface = Element(materials, 1, "The slime body's materials");
+      auto& surface = CheckedElement(materials, 1, "The slime body's materials");
       if (!surface) throw std::runtime_error("the slime body's material 1 is missing");
-      surface->mainTexture = Element(PreDefineSlimeTextures, id, "PreDefineSlimeTextures");
+      surface->mainTexture = CheckedElement(PreDefineSlimeTextures, id, "PreDefineSlimeTextures");
       surface->mainTextureScale = look->textureScale;
     }
 

@@ -1,6 +1,5 @@
 #include "scenes/play/ReadyMadeSlimes.h"
 
-#include <fmt/format.h>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -9,11 +8,6 @@
 namespace scenes {
 
 namespace {
-
-std::string ColorCode(glm::vec3 c) {
-  auto byte = [](float v) { return static_cast<int>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return fmt::format("{:02X}{:02X}{:02X}FF", byte(c.r), byte(c.g), byte(c.b));
-}
 
 std::shared_ptr<engine::Texture2D> Tinted(const engine::Texture2D& source, glm::vec3 tint, std::string name) {
   auto texture = std::make_shared<engine::Texture2D>(source.width(), source.height(), std::move(name));
@@ -33,32 +27,32 @@ std::shared_ptr<engine::Texture2D> Tinted(const engine::Texture2D& source, glm::
 
 const std::vector<ReadyMadeSlime>& ReadyMadeSlimes() {
   static const std::vector<ReadyMadeSlime> slimes = [] {
+    struct Entry {
+      const char* name;
+      glm::vec3 tint;
+      int decorationItem;
+    };
     struct Pair {
       SlimeType kind;
-      const char* first;
-      glm::vec3 firstTint;
-      const char* second;
-      glm::vec3 secondTint;
+      Entry first;
+      Entry second;
     };
     const Pair pairs[] = {
-        {SlimeType::Classic, "Strawberry Milk", {1.0f, 0.62f, 0.72f}, "Mint Cream", {0.62f, 0.95f, 0.80f}},
-        {SlimeType::HighVoltage, "Thunder Jelly", {1.0f, 0.93f, 0.40f}, "Neon Zap", {0.45f, 0.85f, 1.0f}},
-        {SlimeType::Blistered, "Bubble Bog", {0.62f, 0.85f, 0.45f}, "Grape Fizz", {0.72f, 0.52f, 0.95f}},
-        {SlimeType::Magical, "Unicorn Dream", {0.95f, 0.70f, 1.0f}, "Star Dust", {0.60f, 0.70f, 1.0f}},
-        {SlimeType::Lava, "Magma Goo", {1.0f, 0.48f, 0.25f}, "Ember Drop", {1.0f, 0.70f, 0.30f}},
-        {SlimeType::LiquidPlastic, "Candy Shell", {0.45f, 0.78f, 1.0f}, "Bubblegum", {1.0f, 0.55f, 0.85f}},
-        {SlimeType::Depth, "Deep Sea", {0.30f, 0.50f, 0.85f}, "Midnight", {0.45f, 0.35f, 0.70f}},
-        {SlimeType::Organic, "Moss Ball", {0.55f, 0.80f, 0.40f}, "Peach Pulp", {1.0f, 0.75f, 0.55f}},
-        {SlimeType::LiquidMetal, "Quicksilver", {0.85f, 0.88f, 0.95f}, "Rose Gold", {1.0f, 0.76f, 0.68f}},
-        {SlimeType::Slime, "Swamp Ooze", {0.60f, 0.92f, 0.35f}, "Blue Goo", {0.40f, 0.75f, 1.0f}},
-        {SlimeType::Flare, "Solar Flare", {1.0f, 0.62f, 0.20f}, "Sunset", {1.0f, 0.50f, 0.50f}},
-        {SlimeType::Glitter, "Glitter Bomb", {1.0f, 0.85f, 0.95f}, "Galaxy", {0.70f, 0.60f, 1.0f}},
+        {SlimeType::Classic, {"Strawberry Milk", {1.0f, 0.62f, 0.72f}, 0}, {"Mint Cream", {0.62f, 0.95f, 0.80f}, 1}},
+        {SlimeType::HighVoltage, {"Thunder Jelly", {1.0f, 0.93f, 0.40f}, 0}, {"Neon Zap", {0.45f, 0.85f, 1.0f}, 4}},
+        {SlimeType::Blistered, {"Bubble Bog", {0.62f, 0.85f, 0.45f}, 3}, {"Grape Fizz", {0.72f, 0.52f, 0.95f}, 0}},
+        {SlimeType::Lava, {"Magma Goo", {1.0f, 0.48f, 0.25f}, 0}, {"Ember Drop", {1.0f, 0.70f, 0.30f}, 5}},
+        {SlimeType::LiquidPlastic, {"Candy Shell", {0.45f, 0.78f, 1.0f}, 0}, {"Bubblegum", {1.0f, 0.55f, 0.85f}, 2}},
+        {SlimeType::Organic, {"Moss Ball", {0.55f, 0.80f, 0.40f}, 0}, {"Peach Pulp", {1.0f, 0.75f, 0.55f}, 0}},
+        {SlimeType::LiquidMetal, {"Quicksilver", {0.85f, 0.88f, 0.95f}, 0}, {"Rose Gold", {1.0f, 0.76f, 0.68f}, 1}},
+        {SlimeType::Slime, {"Swamp Ooze", {0.60f, 0.92f, 0.35f}, 0}, {"Blue Goo", {0.40f, 0.75f, 1.0f}, 3}},
+        {SlimeType::Flare, {"Solar Flare", {1.0f, 0.62f, 0.20f}, 0}, {"Sunset", {1.0f, 0.50f, 0.50f}, 2}},
+        {SlimeType::Glitter, {"Glitter Bomb", {1.0f, 0.85f, 0.95f}, 4}, {"Galaxy", {0.70f, 0.60f, 1.0f}, 1}},
     };
     std::vector<ReadyMadeSlime> out;
-    for (const Pair& p : pairs) {
-      out.push_back({static_cast<int>(out.size()), p.first, p.kind, p.firstTint, 0});
-      out.push_back({static_cast<int>(out.size()), p.second, p.kind, p.secondTint, 0});
-    }
+    for (const Pair& p : pairs)
+      for (const Entry& e : {p.first, p.second})
+        out.push_back({static_cast<int>(out.size()), e.name, p.kind, e.tint, e.decorationItem});
     return out;
   }();
   return slimes;
@@ -68,23 +62,41 @@ UserSlimeData ReadyMadeRecord(const ReadyMadeSlime& slime) {
   UserSlimeData record;
   record.Id = slime.Id;
   record.slimeName = slime.name;
-  record.colorCode = ColorCode(slime.tint);
+  record.colorCode = kReadyMadeColorCode;
   record.slimeType = slime.kind;
   record.decorationItem = slime.decorationItem;
   record.userCreated = false;
   return record;
 }
 
-std::vector<std::shared_ptr<engine::Texture2D>> ReadyMadeSlimeTextures() {
+std::vector<SlimeCategory> ReadyMadeCategories() {
+  std::vector<SlimeCategory> categories;
+  for (const ReadyMadeSlime& slime : ReadyMadeSlimes()) {
+    if (categories.empty() || categories.back().slimeType != slime.kind) {
+      categories.emplace_back();
+      categories.back().slimeType = slime.kind;
+      categories.back().slimes.emplace();
+    }
+    categories.back().slimes->push_back(std::make_shared<UserSlimeData>(ReadyMadeRecord(slime)));
+  }
+  return categories;
+}
+
+namespace {
+
+// Each ready-made slime's copy of its kind's picture `sourcePrefix`<Kind>, tinted, made once
+// and registered as `namePrefix`<Id>.
+std::vector<std::shared_ptr<engine::Texture2D>> TintedPerId(const std::string& sourcePrefix,
+                                                             const std::string& namePrefix) {
   std::vector<std::shared_ptr<engine::Texture2D>> textures;
   for (const ReadyMadeSlime& slime : ReadyMadeSlimes()) {
-    const std::string name = fmt::format("readymade/{}", slime.Id);
+    const std::string name = namePrefix + std::to_string(slime.Id);
     auto texture = engine::Resources::LoadTexture(name);
     if (!texture) {
-      const std::string kindName(art::kKindNames[static_cast<int>(slime.kind)]);
-      auto source = engine::Resources::LoadTexture("body/" + kindName);
+      const std::string sourceName = sourcePrefix + std::string(art::kKindNames[static_cast<int>(slime.kind)]);
+      auto source = engine::Resources::LoadTexture(sourceName);
       if (!source) {
-        engine::Log::Warning("Ready-made slime pictures need the generated art; body/" + kindName + " is missing");
+        engine::Log::Warning("Ready-made slime pictures need the generated art; " + sourceName + " is missing");
         textures.push_back(nullptr);
         continue;
       }
@@ -94,6 +106,14 @@ std::vector<std::shared_ptr<engine::Texture2D>> ReadyMadeSlimeTextures() {
     textures.push_back(std::move(texture));
   }
   return textures;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<engine::Texture2D>> ReadyMadeSlimeTextures() { return TintedPerId("body/", "readymade/"); }
+
+std::vector<std::shared_ptr<engine::Texture2D>> ReadyMadeSlimePictures() {
+  return TintedPerId("slime/", "readymade/bowl/");
 }
 
 }  // namespace scenes

@@ -1,0 +1,27 @@
+#include "game/catalogue/CatalogueTitle.h"
+
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "game/catalogue/SelectionScrollView.h"
+#include "game/shell/LocalizationManager.h"
+
+std::string CatalogueTitle::KeyOf(const std::string& title) {
+  if (title == SelectionScrollView::kCreatedTitle) return "catalogue_created";
+  const std::string suffix = SelectionScrollView::kTitleSuffix;
+  if (title.size() <= suffix.size() || title.compare(title.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return {};
+  return "catalogue_" + title.substr(0, title.size() - suffix.size());
+}
+
+void CatalogueTitle::Update() {
+  auto* label = gameObject().GetComponent<engine::Text>();
+  if (!label) return;
+  // A text this label did not put there is a new title from the list.
+  if (label->text != shown_) title_ = label->text;
+  const std::string key = KeyOf(title_);
+  std::string text = title_;
+  if (!key.empty())
+    if (auto value = LocalizationManager::GetInstance()->GetValue(key)) text = *value;
+  if (label->text != text) label->text = text;
+  shown_ = std::move(text);
+}

@@ -1,0 +1,69 @@
+#include "game/catalogue/HomeSlime.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Renderers.h"
+#include "game/body/MeshDeformer.h"
+#include "game/body/MeshDeformerInput.h"
+#include "game/body/SlimeLook.h"
+#include "game/catalogue/SelectionScrollView.h"
+#include "game/data/CheckedElement.h"
+#include "game/diagnostics/StaticScript.h"
+#include "game/play/HtmlColor.h"
+
+void HomeSlime::Update() {
+  if (dressed_) return;
+  SelectionScrollView* view = catalogue.Get();
+  if (!view || !view->userSlimesLoaded) return;
+  dressed_ = true;
+  Dress(view->userSlimes ? view->userSlimes->SelectedSlime.get() : nullptr);
+}
+
+void HomeSlime::Dress(const UserSlimeData* selected) {
+  const UserSlimeData fresh;
+  const UserSlimeData& slime = selected ? *selected : fresh;
+  try {
+    engine::GameObject* object = body.Get();
+    if (!object) throw std::runtime_error("the home slime's body is not set");
+    auto* renderer = object->GetComponent<engine::MeshRenderer>();
+    if (!renderer) throw std::runtime_error("the home slime's body has no MeshRenderer");
+    auto materials = renderer->materials();
+    engine::Material& decoration = *CheckedElement(materials, 0, "The home slime's materials");
+    engine::Material& surface = *CheckedElement(materials, 1, "The home slime's materials");
+
+    // Kinds without a look of their own squish like the classic kind.
+    const body::PlayLook look = body::PlayLookOf(slime.slimeType).value_or(*body::PlayLookOf(SlimeType::Classic));
+    if (auto* deformer = object->GetComponent<MeshDeformer>()) {
+      deformer->springForce = look.springForce;
+      deformer->dampingDown = look.dampingDown;
+      deformer->dampingUp = look.dampingUp;
+    }
+    if (MeshDeformerInput* push = input.Get()) push->force = look.force;
+    surface.mainTextureScale = look.textureScale;
+
+    const glm::vec3 rgb{decoration.color};
+    if (!slime.userCreated) {
+      surface.mainTexture = CheckedElement(preDefineSlimeTextures, slime.Id, "preDefineSlimeTextures");
+      decoration.color = glm::vec4(rgb, 0.0f);
+      return;
+    }
+    if (const auto index = body::UserCreatedTextureIndex(slime.slimeType))
+      surface.mainTexture = CheckedElement(userCreatedSlimeTextures, *index, "userCreatedSlimeTextures");
+    surface.color = SlimeColorOfCode(slime.colorCode, slime.slimeName);
+    if (slime.decorationItem != 0) {
+      decoration.mainTexture =
+          CheckedElement(decorationItems, static_cast<long long>(slime.decorationItem) - 1, "decorationItems");
+      decoration.mainTextureScale = {kDecorationTiling, kDecorationTiling};
+      decoration.color = glm::vec4(rgb, 1.0f);
+    } else {
+      decoration.color = glm::vec4(rgb, 0.0f);
+    }
+  } catch (const std::exception& error) {
+    StaticScript::ReportCaught(error.what(), "HomeSlime");
+  }
+}

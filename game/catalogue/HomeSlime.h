@@ -1,0 +1,38 @@
+#pragma once
+// The home view's slime: once the catalogue has read the slime file, the body in the bowl is
+// dressed as the selected slime (its kind's springs and push, its picture, and for a slime
+// the player made, its colour and decoration), so it squishes as in the play scene. Dressing
+// from the catalogue's read keeps the slime file to one read per visit.
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Texture.h"
+#include "game/data/UserSlimeData.h"
+
+class MeshDeformerInput;
+class SelectionScrollView;
+
+class HomeSlime : public engine::Component {
+ public:
+  static constexpr float kDecorationTiling = 10.0f;
+
+  engine::Ref<SelectionScrollView> catalogue;
+  // The body: a mesh renderer with the decoration layer (0) and the surface (1), a deformer.
+  engine::Ref<engine::GameObject> body;
+  engine::Ref<MeshDeformerInput> input;
+  // The play scene's body pictures: player-made by kind, ready-made by Id, decorations from 1.
+  std::vector<std::shared_ptr<engine::Texture2D>> userCreatedSlimeTextures;
+  std::vector<std::shared_ptr<engine::Texture2D>> preDefineSlimeTextures;
+  std::vector<std::shared_ptr<engine::Texture2D>> decorationItems;
+
+  // Dresses the body as `slime` (none: a fresh record). Errors are reported as "HomeSlime".
+  void Dress(const UserSlimeData* slime);
+
+  void Update() override;
+
+ private:
+  bool dressed_ = false;
+};

@@ -1,0 +1,204 @@
+#include "game/catalogue/SelectionScrollView.h"
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/body/SlimeLook.h"
+#include "game/catalogue/SlimesRow.h"
+#include "game/catalogue/TitleRow.h"
+#include "game/catalogue/bowlOfSlime.h"
+#include "game/data/CheckedElement.h"
+#include "game/data/SaveData.h"
+#include "game/diagnostics/StaticScript.h"
+#include "game/shell/mainMenuScript.h"
+
+namespace {
+
+bool KindInRange(SlimeType type) {
+  const auto value = static_cast<std::int32_t>(type);
+  return value >= 0 && value < kSlimeTypeCount;
+}
+
+// Why a player's record cannot take a bowl, or empty when it can.
+std::string UserRecordFault(const UserSlimeData* slime, std::size_t decorations) {
+  if (!slime) return "is empty";
+  if (!KindInRange(slime->slimeType))
+    return fmt::format("has the kind {}, which is not a slime kind", static_cast<std::int32_t>(slime->slimeType));
+  const long long k = slime->decorationItem;
+  if (k < 0 || (k > 0 && k - 1 >= static_cast<long long>(decorations)))
+    return fmt::format("has the decoration {}, which the list does not have", k);
+  return {};
+}
+
+}  // namespace
+
+void SelectionScrollView::OnEnable() {
+  if (activatedBefore_) return;
+  activatedBefore_ = true;
+  SaveData::dataPath = SaveData::DefaultPath();
+  userSlimes = std::make_shared<UserSlimes>();
+  StartCoroutine(LoadSlimes());
+}
+
+engine::Task SelectionScrollView::LoadSlimes() {
+  co_await engine::WaitForSeconds(kBuildDelay);
+  CreatedBySlimes();
+  CreatePreDefineSlimes();
+}
+
+void SelectionScrollView::CreatedBySlimes() {
+  std::error_code ec;
+  const bool fileWasThere = std::filesystem::exists(SaveData::dataPath, ec);
+  std::shared_ptr<UserSlimes> root = SaveData::LoadSlimes();
+  userSlimesLoaded = true;
+  if (!root) {
+    // A missing file was just created; a file that was there and gave nothing is broken,
+    // and the load has reported it.
+    slimeFileUnreadable = fileWasThere;
+    return;
+  }
+  slimeFileUnreadable = false;
+  userSlimes = root;
+  userCreatedSlimes = root->UserCreatedSlimes ? *root->UserCreatedSlimes : decltype(userCreatedSlimes){};
+  if (userCreatedSlimes.empty()) return;
+  UserSlimeBowls();
+}
+
+void SelectionScrollView::UserSlimeBowls() {
+  try {
+    // One broken record must not hide the player's later slimes: it is reported and left out.
+    std::vector<std::shared_ptr<UserSlimeData>> shown;
+    shown.reserve(userCreatedSlimes.size());
+    for (std::size_t i = 0; i < userCreatedSlimes.size(); ++i) {
+      const auto& slime = userCreatedSlimes[i];
+      if (std::string fault = UserRecordFault(slime.get(), decorationTextures.size()); !fault.empty()) {
+        StaticScript::ReportCaught(
+            fmt::format("the player's slime {} (\"{}\") {}; it is left out of the list", i,
+                        slime ? slime->slimeName : std::string(), fault),
+            "UserSlimeBowls");
+        continue;
+      }
+      shown.push_back(slime);
+    }
+    if (shown.empty()) return;
+
+    TakeHeader(kCreatedTitle);
+    for (std::size_t i = 0; i < shown.size(); i += 2) {
+      SlimesRow& row = TakeRow();
+      bowlOfSlime* left = row.slimeObj1.Get();
+      bowlOfSlime* right = row.slimeObj2.Get();
+      if (!left || !right) throw std::runtime_error(fmt::format("the row '{}' lacks a bowl", row.gameObject().name));
+      FillUserBowl(*left, shown[i]);
+      if (i + 1 < shown.size()) {
+        right->gameObject().SetActive(true);
+        FillUserBowl(*right, shown[i + 1]);
+      } else {
+        right->gameObject().SetActive(false);
+      }
+    }
+  } catch (const std::exception& error) {
+    StaticScript::ReportCaught(error.what(), "UserSlimeBowls");
+  }
+}
+
+void SelectionScrollView::CreatePreDefineSlimes() {
+  if (definedSlimes.empty()) {
+    engine::Log::Message("No Slimes define by Users");
+    mainMenuScript::dataLoaded = true;
+    return;
+  }
+  for (SlimeCategory& category : definedSlimes) ReadyMadeSection(category);
+  mainMenuScript::dataLoaded = true;
+}
+
+void SelectionScrollView::ReadyMadeSection(SlimeCategory& category) {
+  // A pool that runs out or a picture the lists lack ends this section only, so the
+  // completion flag is always raised and the loading screen goes.
+  try {
+    TakeHeader(SlimeTypeName(category.slimeType) + kTitleSuffix);
+    if (!category.slimes) return;
+    auto& slimes = *category.slimes;
+    for (std::size_t i = 0; i < slimes.size(); i += 2) {
+      SlimesRow& row = TakeRow();
+      bowlOfSlime* left = row.slimeObj1.Get();
+      bowlOfSlime* right = row.slimeObj2.Get();
+      if (!left || !right) throw std::runtime_error(fmt::format("the row '{}' lacks a bowl", row.gameObject().name));
+      FillReadyMadeBowl(*left, slimes[i], category.slimeType);
+      if (i + 1 < slimes.size()) {
+        right->gameObject().SetActive(true);
+        FillReadyMadeBowl(*right, slimes[i + 1], category.slimeType);
+      } else {
+        right->gameObject().SetActive(false);
+      }
+    }
+  } catch (const std::exception& error) {
+    StaticScript::ReportCaught(
+        fmt::format("the {} section ends early: {}", SlimeTypeName(category.slimeType), error.what()),
+        "CreatePreDefineSlimes");
+  }
+}
+
+void SelectionScrollView::FillUserBowl(bowlOfSlime& bowl, const std::shared_ptr<UserSlimeData>& slime) {
+  const int k = slime->decorationItem;
+  const bool decorated = k != 0;
+  auto& decoration = CheckedElement(decorationTextures, decorated ? k - 1 : 0, "decorationTextures");
+  bowl.RestoreSlimeObject(slime, GetUserSlimeTextures(slime->slimeType), decoration, decorated);
+}
+
+void SelectionScrollView::FillReadyMadeBowl(bowlOfSlime& bowl, const std::shared_ptr<UserSlimeData>& slime,
+                                            SlimeType kind) {
+  if (!slime) throw std::runtime_error("a ready-made record is empty");
+  slime->slimeType = kind;
+  auto& picture = CheckedElement(preDefineSlimeTextures, slime->Id, "preDefineSlimeTextures");
+  auto& decoration = CheckedElement(decorationTextures, slime->decorationItem, "decorationTextures");
+  bowl.RestoreSlimeObject(slime, picture, decoration, slime->decorationItem != 0);
+}
+
+std::shared_ptr<engine::Texture2D> SelectionScrollView::GetUserSlimeTextures(SlimeType type) {
+  return CheckedElement(userCreatedSlimeTextures, body::UserCreatedTextureIndex(type).value_or(0),
+                        "userCreatedSlimeTextures");
+}
+
+engine::GameObject& SelectionScrollView::Take(std::vector<engine::Ref<engine::GameObject>>& pool, int& index,
+                                              const char* poolName) {
+  engine::GameObject* entry = CheckedElement(pool, index, poolName).Get();
+  if (!entry) throw std::runtime_error(fmt::format("{} element {} is not set", poolName, index));
+  ++index;
+  entry->SetActive(true);
+  entry->SetSiblingIndex(childIndex);
+  ++childIndex;
+  return *entry;
+}
+
+engine::GameObject& SelectionScrollView::TakeHeader(const std::string& title) {
+  engine::GameObject& header = Take(rowHeader, headerIndex, "rowHeader");
+  auto* row = header.GetComponent<TitleRow>();
+  if (!row) throw std::runtime_error(fmt::format("the header '{}' has no TitleRow", header.name));
+  engine::Text* text = row->headerTitle.Get();
+  if (!text) throw std::runtime_error(fmt::format("the header '{}' has no headerTitle", header.name));
+  text->text = title;
+  return header;
+}
+
+SlimesRow& SelectionScrollView::TakeRow() {
+  engine::GameObject& object = Take(rowSlime, slimeIndex, "rowSlime");
+  auto* row = object.GetComponent<SlimesRow>();
+  if (!row) throw std::runtime_error(fmt::format("the row '{}' has no SlimesRow", object.name));
+  return *row;
+}
+
+const engine::OperationTable& SelectionScrollView::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("CreatedBySlimes", &SelectionScrollView::CreatedBySlimes);
+    t.Add("UserSlimeBowls", &SelectionScrollView::UserSlimeBowls);
+    t.Add("CreatePreDefineSlimes", &SelectionScrollView::CreatePreDefineSlimes);
+    return t;
+  }();
+  return table;
+}

@@ -1,0 +1,25 @@
+#include "game/shell/HidePanel.h"
+
+#include "engine/GameObject.h"
+#include "engine/Renderers.h"
+#include "game/host/WatchVideo.h"
+
+void HidePanel::PanelOff() { Invoke("_delay", kDelay); }
+
+void HidePanel::_delay() {
+  if (engine::Camera* camera = engine::Camera::main()) camera->transform().SetPosition(WatchVideo::initialCamerPosition);
+  if (WatchVideo::nameOfCanvas != "none")
+    if (engine::GameObject* canvas = engine::GameObject::Find(WatchVideo::nameOfCanvas, true))
+      for (const auto& child : canvas->children()) child->SetActive(true);
+  gameObject().SetActive(false);
+}
+
+const engine::OperationTable& HidePanel::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("PanelOff", &HidePanel::PanelOff);
+    t.Add("_delay", &HidePanel::_delay);
+    return t;
+  }();
+  return table;
+}

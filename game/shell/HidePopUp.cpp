@@ -1,0 +1,10 @@
+#include "game/shell/HidePopUp.h"
+
+#include "engine/GameObject.h"
+
+void HidePopUp::OnEnable() { StartCoroutine(HideLater()); }
+
+engine::Task HidePopUp::HideLater() {
+  co_await engine::WaitForSeconds(waitTime);
+  gameObject().SetActive(false);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A pop-up that hides itself waitTime seconds after each time it is shown.
+
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+
+class HidePopUp : public engine::Component {
+ public:
+  float waitTime = 2.0f;
+
+  void OnEnable() override;
+
+ private:
+  engine::Task HideLater();
+};

@@ -1,0 +1,35 @@
+#include "game/shell/RateUs.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/data/PrefKeys.h"
+
+int RateUs::counter = 1;
+
+void RateUs::Start() {
+  if (prefs::Get(prefs::kRateUs) == 1) return;
+  counter += 1;
+  if (counter % 4 != 0) return;
+  counter = 2;
+  if (engine::GameObject* popup = oth.Get()) {
+    popup->SetActive(true);
+  } else {
+    engine::Log::Error("RateUs: oth is not set in the scene");
+  }
+}
+
+void RateUs::HideAllPanel() {
+  if (engine::GameObject* popup = oth.Get()) popup->SetActive(false);
+}
+
+void RateUs::GoingToStore() { prefs::Set(prefs::kRateUs, 1); }
+
+const engine::OperationTable& RateUs::Operations() const {
+  static const engine::OperationTable table = [] {
+    engine::OperationTable t;
+    t.Add("HideAllPanel", &RateUs::HideAllPanel);
+    t.Add("GoingToStore", &RateUs::GoingToStore);
+    return t;
+  }();
+  return table;
+}

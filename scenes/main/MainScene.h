@@ -1,0 +1,16 @@
+#pragma once
+// The main scene "mainScene": the home view with the selected slime in its bowl, the
+// catalogue of slimes behind a loading screen, and the main menu's panels and links. Needs
+// the generated art (RegisterGeneratedArt) first.
+
+#include "engine/Scene.h"
+
+namespace scenes {
+
+// Rows and headers the catalogue can show: the player's slimes take one row for two.
+inline constexpr int kCatalogueRowPool = 1024;
+inline constexpr int kCatalogueHeaderPool = 16;
+
+void BuildMainScene(engine::Scene& scene);
+
+}  // namespace scenes
