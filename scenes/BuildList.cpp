@@ -19,9 +19,9 @@ void RegisterBuildList() {
   if (SceneManager::sceneCountInBuildSettings() > 0) return;
   // Build order: the game's scene loads by index depend on it.
   SceneManager::AddToBuildList("Splash", PlaceholderScene("Gloopery", "The splash: the title shows for a moment."));
-  // Until the menus are built, the title and the main scene lead to the scenes that are.
+  // Until the title is built, it leads to the scenes that are.
   const std::vector<SceneLink> builtScenes = {
-      {"Play with a slime", "Scene"}, {"Slime lab", "lab"}, {"Showcase", "showcase"}};
+      {"Slimes", "mainScene"}, {"Play with a slime", "Scene"}, {"Slime lab", "lab"}, {"Showcase", "showcase"}};
   SceneManager::AddToBuildList("MainMenu",
                                PlaceholderScene("Title", "The title menu: play, sound, rate, exit.", builtScenes));
   SceneManager::AddToBuildList("mainScene", BuildMainScene);
