@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "RuntimeInternal.h"
+#include "TweenRunner.h"
 
 namespace engine {
 
@@ -240,6 +241,8 @@ bool Runtime::Step() {
     Component* c = m.frameComponents[i];
     if (c->started && c->isActiveAndEnabled()) Guard("Update", [c] { c->Update(); });
   }
+  // Tweens after the frame steps: they see where this frame's code put things.
+  TweenRunner::Step();
 
   // Deferred calls due by now (game time).
   float gameNow = Time::time();
@@ -378,6 +381,7 @@ void Runtime::Shutdown() {
     if (t->handle) t->handle.destroy();
   impl_->tasks.clear();
   impl_->invokes.clear();
+  TweenRunner::Reset();
   if (impl_->backend) impl_->backend->Shutdown();
 }
 
@@ -387,6 +391,7 @@ void Runtime::ResetForTests() {
     if (t->handle) t->handle.destroy();
   impl_->tasks.clear();
   impl_->invokes.clear();
+  TweenRunner::Reset();
   impl_->hooks.clear();
   impl_->posted.clear();
   impl_->screenshots.clear();

@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <unordered_map>
+#include <vector>
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/euler_angles.hpp>
 
-#include "TweenDriver.h"
+#include "TweenRunner.h"
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 
@@ -17,9 +18,12 @@ namespace engine {
 
 namespace {
 
-std::unordered_map<TweenId, Ref<TweenDriver>>& Registry() {
-  static std::unordered_map<TweenId, Ref<TweenDriver>> registry;
-  return registry;
+using Property = TweenRunner::Property;
+using Running = TweenRunner::Running;
+
+std::vector<Running>& All() {
+  static std::vector<Running> all;
+  return all;
 }
 TweenId nextId = 1;
 
@@ -57,23 +61,16 @@ LoopType LoopFromName(const std::string& key, const std::string& name) {
   throw std::invalid_argument("Tween key \"" + key + "\" has no loop kind \"" + name + "\"");
 }
 
-TweenDriver& DriverOf(GameObject& target) {
-  if (auto* driver = target.GetComponent<TweenDriver>()) return *driver;
-  return *target.AddComponent<TweenDriver>();
+TweenId Start(GameObject& target, Running tween) {
+  tween.target = &target;
+  return TweenRunner::Add(std::move(tween));
 }
 
-TweenId Start(GameObject& owner, TweenDriver::Running tween) {
-  TweenDriver& driver = DriverOf(owner);
-  tween.id = nextId++;
-  Registry()[tween.id] = &driver;
-  return driver.Add(std::move(tween));
-}
-
-TweenId StartTransform(GameObject& target, TweenDriver::Property property, const TweenArgs& args, bool fromGiven) {
-  TweenDriver::Running t;
-  if (property == TweenDriver::Property::Position) {
+TweenId StartTransform(GameObject& target, Property property, const TweenArgs& args, bool fromGiven) {
+  Running t;
+  if (property == Property::Position) {
     t.rect = target.GetComponent<RectTransform>();
-    if (t.rect) property = TweenDriver::Property::AnchoredPosition;
+    if (t.rect) property = Property::AnchoredPosition;
   }
   t.property = property;
   t.args = args;
@@ -82,8 +79,8 @@ TweenId StartTransform(GameObject& target, TweenDriver::Property property, const
 }
 
 TweenId StartFade(GameObject& target, float alpha, const TweenArgs& args, bool fromGiven) {
-  TweenDriver::Running t;
-  t.property = TweenDriver::Property::Fade;
+  Running t;
+  t.property = Property::Fade;
   t.args = args;
   t.args.x = alpha;
   t.fromGiven = fromGiven;
@@ -94,8 +91,8 @@ TweenId StartFade(GameObject& target, float alpha, const TweenArgs& args, bool f
 }
 
 TweenId StartColor(Graphic& target, glm::vec4 color, const TweenArgs& args, bool fromGiven) {
-  TweenDriver::Running t;
-  t.property = TweenDriver::Property::Color;
+  Running t;
+  t.property = Property::Color;
   t.args = args;
   t.args.x.reset();
   t.args.y.reset();
@@ -104,6 +101,89 @@ TweenId StartColor(Graphic& target, glm::vec4 color, const TweenArgs& args, bool
   t.fromGiven = fromGiven;
   t.from = t.to = color;
   return Start(target.gameObject(), std::move(t));
+}
+
+glm::vec4 Current(const Running& t, GameObject& object) {
+  switch (t.property) {
+    case Property::Position: return glm::vec4(object.transform().position(), 0.0f);
+    case Property::AnchoredPosition: {
+      RectTransform* rect = t.rect.Get();
+      return rect ? glm::vec4(rect->anchoredPosition, 0.0f, 0.0f) : glm::vec4(0.0f);
+    }
+    case Property::Rotation: return glm::vec4(EulerDegrees(object.transform().rotation()), 0.0f);
+    case Property::Scale: return glm::vec4(object.transform().localScale, 0.0f);
+    case Property::Color: return t.graphic ? t.graphic->color : glm::vec4(1.0f);
+    case Property::Fade: return glm::vec4(1.0f);
+    case Property::Value: return t.from;
+  }
+  return glm::vec4(0.0f);
+}
+
+void Apply(Running& t, GameObject& object, glm::vec4 v) {
+  switch (t.property) {
+    case Property::Position: object.transform().SetPosition(glm::vec3(v)); break;
+    case Property::AnchoredPosition:
+      if (RectTransform* rect = t.rect.Get()) rect->anchoredPosition = glm::vec2(v);
+      break;
+    case Property::Rotation: object.transform().SetRotation(FromEulerDegrees(glm::vec3(v))); break;
+    case Property::Scale: object.transform().localScale = glm::vec3(v); break;
+    case Property::Color:
+      if (Graphic* g = t.graphic.Get()) g->color = v;
+      break;
+    case Property::Fade:
+      for (auto& [graphic, base] : t.fadeBases)
+        if (Graphic* g = graphic.Get()) g->color.a = base * v.x;
+      break;
+    case Property::Value:
+      if (t.onValue) t.onValue(v.x);
+      break;
+  }
+}
+
+// A "to" tween starts from wherever its object is when the delay is over.
+void Begin(Running& t, GameObject& object) {
+  t.begun = true;
+  if (t.property == Property::Value) return;
+  if (t.property == Property::Color) {
+    t.from = Current(t, object);  // the given colour was kept in `to`
+    return;
+  }
+  t.from = Current(t, object);
+  t.to = t.from;
+  if (t.property == Property::Fade) {
+    t.to.x = t.args.x.value_or(1.0f);
+    return;
+  }
+  if (t.args.x) t.to.x = *t.args.x;
+  if (t.args.y) t.to.y = *t.args.y;
+  if (t.args.z) t.to.z = *t.args.z;
+  if (t.property == Property::Rotation)
+    for (int i = 0; i < 3; ++i) t.to[i] = NearestAngle(t.from[i], t.to[i]);
+}
+
+// Progress through one period (before easing) and its direction; marks the end.
+float Progress(Running& t, double local) {
+  const double period = t.args.time;
+  if (period <= 0.0) {
+    t.finished = t.args.loopType == LoopType::None || t.args.loopType == LoopType::ToAndFro;
+    return t.args.loopType == LoopType::ToAndFro ? 0.0f : 1.0f;
+  }
+  const double cycles = local / period;
+  const double whole = std::floor(cycles);
+  const double part = cycles - whole;
+  switch (t.args.loopType) {
+    case LoopType::None:
+      t.finished = cycles >= 1.0;
+      return t.finished ? 1.0f : static_cast<float>(part);
+    case LoopType::Loop: return static_cast<float>(part);
+    case LoopType::PingPong:
+      return static_cast<float>(static_cast<long long>(whole) % 2 == 0 ? part : 1.0 - part);
+    case LoopType::ToAndFro:
+      t.finished = cycles >= 2.0;
+      if (t.finished) return 0.0f;
+      return static_cast<float>(whole < 1.0 ? part : 1.0 - part);
+  }
+  return 1.0f;
 }
 
 }  // namespace
@@ -146,20 +226,20 @@ TweenArgs TweenArgsFromKeys(const TweenKeys& keys) {
   return args;
 }
 
-TweenId Tween::MoveTo(GameObject& t, const TweenArgs& a) { return StartTransform(t, TweenDriver::Property::Position, a, false); }
-TweenId Tween::MoveFrom(GameObject& t, const TweenArgs& a) { return StartTransform(t, TweenDriver::Property::Position, a, true); }
-TweenId Tween::RotateTo(GameObject& t, const TweenArgs& a) { return StartTransform(t, TweenDriver::Property::Rotation, a, false); }
-TweenId Tween::RotateFrom(GameObject& t, const TweenArgs& a) { return StartTransform(t, TweenDriver::Property::Rotation, a, true); }
-TweenId Tween::ScaleTo(GameObject& t, const TweenArgs& a) { return StartTransform(t, TweenDriver::Property::Scale, a, false); }
-TweenId Tween::ScaleFrom(GameObject& t, const TweenArgs& a) { return StartTransform(t, TweenDriver::Property::Scale, a, true); }
+TweenId Tween::MoveTo(GameObject& t, const TweenArgs& a) { return StartTransform(t, Property::Position, a, false); }
+TweenId Tween::MoveFrom(GameObject& t, const TweenArgs& a) { return StartTransform(t, Property::Position, a, true); }
+TweenId Tween::RotateTo(GameObject& t, const TweenArgs& a) { return StartTransform(t, Property::Rotation, a, false); }
+TweenId Tween::RotateFrom(GameObject& t, const TweenArgs& a) { return StartTransform(t, Property::Rotation, a, true); }
+TweenId Tween::ScaleTo(GameObject& t, const TweenArgs& a) { return StartTransform(t, Property::Scale, a, false); }
+TweenId Tween::ScaleFrom(GameObject& t, const TweenArgs& a) { return StartTransform(t, Property::Scale, a, true); }
 TweenId Tween::ColorTo(Graphic& t, glm::vec4 c, const TweenArgs& a) { return StartColor(t, c, a, false); }
 TweenId Tween::ColorFrom(Graphic& t, glm::vec4 c, const TweenArgs& a) { return StartColor(t, c, a, true); }
 TweenId Tween::FadeTo(GameObject& t, float alpha, const TweenArgs& a) { return StartFade(t, alpha, a, false); }
 TweenId Tween::FadeFrom(GameObject& t, float alpha, const TweenArgs& a) { return StartFade(t, alpha, a, true); }
 
 TweenId Tween::Value(GameObject& owner, float from, float to, std::function<void(float)> onValue, const TweenArgs& args) {
-  TweenDriver::Running t;
-  t.property = TweenDriver::Property::Value;
+  Running t;
+  t.property = Property::Value;
   t.args = args;
   t.fromGiven = true;
   t.from = glm::vec4(from);
@@ -168,46 +248,29 @@ TweenId Tween::Value(GameObject& owner, float from, float to, std::function<void
   return Start(owner, std::move(t));
 }
 
-void Tween::Stop(TweenId id) {
-  auto it = Registry().find(id);
-  if (it == Registry().end()) return;
-  if (TweenDriver* driver = it->second.Get()) driver->Stop(id);
-  Registry().erase(it);
-}
+void Tween::Stop(TweenId id) { TweenRunner::Stop(id); }
+void Tween::StopAll(GameObject& target) { TweenRunner::StopAll(target); }
+bool Tween::IsRunning(TweenId id) { return TweenRunner::Has(id); }
+int Tween::RunningOn(const GameObject& target) { return TweenRunner::CountOn(target); }
 
-void Tween::StopAll(GameObject& target) {
-  if (auto* driver = target.GetComponent<TweenDriver>()) driver->StopAll();
-}
+// ---- the runner
 
-bool Tween::IsRunning(TweenId id) {
-  auto it = Registry().find(id);
-  if (it == Registry().end()) return false;
-  TweenDriver* driver = it->second.Get();
-  if (driver && driver->Has(id)) return true;
-  Registry().erase(it);
-  return false;
-}
-
-int Tween::RunningOn(const GameObject& target) {
-  auto* driver = target.GetComponent<TweenDriver>();
-  return driver ? driver->count() : 0;
-}
-
-// ---- the driver
-
-TweenId TweenDriver::Add(Running tween) {
+TweenId TweenRunner::Add(Running tween) {
+  GameObject* object = tween.target.Get();
+  if (!object) return 0;
+  std::vector<Running>& all = All();
   // A fade that takes over from another keeps the elements' own alphas, not the faded ones.
   if (tween.property == Property::Fade)
-    for (const Running& r : tweens_)
-      if (r.property == Property::Fade) tween.fadeBases = r.fadeBases;
-  std::erase_if(tweens_, [&](const Running& r) {
-    if (r.property != tween.property || tween.property == Property::Value) return false;
-    return tween.property != Property::Color || r.graphic == tween.graphic.Get();
+    for (const Running& r : all)
+      if (r.target.Get() == object && r.property == Property::Fade) tween.fadeBases = r.fadeBases;
+  std::erase_if(all, [&](const Running& r) {
+    if (r.target.Get() != object || r.property != tween.property || tween.property == Property::Value) return false;
+    return tween.property != Property::Color || r.graphic.Get() == tween.graphic.Get();
   });
   // A "from" tween shows its starting values at once, so the object never flashes at its
   // resting place first; the values it returns to are the ones it has now.
   if (tween.fromGiven && tween.property != Property::Value) {
-    glm::vec4 current = Current(tween);
+    glm::vec4 current = Current(tween, *object);
     glm::vec4 given = current;
     if (tween.property == Property::Color) {
       given = tween.from;
@@ -221,130 +284,63 @@ TweenId TweenDriver::Add(Running tween) {
     if (tween.property == Property::Rotation)
       for (int i = 0; i < 3; ++i) tween.to[i] = NearestAngle(tween.from[i], tween.to[i]);
     tween.begun = true;
-    Apply(tween, tween.from);
+    Apply(tween, *object, tween.from);
   }
-  TweenId id = tween.id;
-  tweens_.push_back(std::move(tween));
-  return id;
+  tween.id = nextId++;
+  tween.startFrame = Time::frameCount();
+  all.push_back(std::move(tween));
+  return all.back().id;
 }
 
-void TweenDriver::Stop(TweenId id) {
-  std::erase_if(tweens_, [id](const Running& r) { return r.id == id; });
+void TweenRunner::Stop(TweenId id) {
+  std::erase_if(All(), [id](const Running& r) { return r.id == id; });
 }
 
-bool TweenDriver::Has(TweenId id) const {
-  for (const Running& r : tweens_)
-    if (r.id == id) return true;
+void TweenRunner::StopAll(const GameObject& target) {
+  std::erase_if(All(), [&](const Running& r) { return r.target.Get() == &target; });
+}
+
+bool TweenRunner::Has(TweenId id) {
+  for (const Running& r : All())
+    if (r.id == id && r.target) return true;
   return false;
 }
 
-glm::vec4 TweenDriver::Current(const Running& t) const {
-  GameObject& object = gameObject();
-  switch (t.property) {
-    case Property::Position: return glm::vec4(object.transform().position(), 0.0f);
-    case Property::AnchoredPosition: {
-      RectTransform* rect = t.rect.Get();
-      return rect ? glm::vec4(rect->anchoredPosition, 0.0f, 0.0f) : glm::vec4(0.0f);
+int TweenRunner::CountOn(const GameObject& target) {
+  int n = 0;
+  for (const Running& r : All()) n += r.target.Get() == &target;
+  return n;
+}
+
+void TweenRunner::Step() {
+  std::vector<Running>& all = All();
+  const std::int64_t frame = Time::frameCount();
+  // Index loop: a value callback may start another tween.
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    Running& t = all[i];
+    GameObject* object = t.target.Get();
+    if (!object) {
+      t.finished = true;  // gone with its object, without completing
+      t.args.onComplete = nullptr;
+      continue;
     }
-    case Property::Rotation: return glm::vec4(EulerDegrees(object.transform().rotation()), 0.0f);
-    case Property::Scale: return glm::vec4(object.transform().localScale, 0.0f);
-    case Property::Color: return t.graphic ? t.graphic->color : glm::vec4(1.0f);
-    case Property::Fade: return glm::vec4(1.0f);
-    case Property::Value: return t.from;
-  }
-  return glm::vec4(0.0f);
-}
-
-void TweenDriver::Apply(Running& t, glm::vec4 v) {
-  GameObject& object = gameObject();
-  switch (t.property) {
-    case Property::Position: object.transform().SetPosition(glm::vec3(v)); break;
-    case Property::AnchoredPosition:
-      if (RectTransform* rect = t.rect.Get()) rect->anchoredPosition = glm::vec2(v);
-      break;
-    case Property::Rotation: object.transform().SetRotation(FromEulerDegrees(glm::vec3(v))); break;
-    case Property::Scale: object.transform().localScale = glm::vec3(v); break;
-    case Property::Color:
-      if (Graphic* g = t.graphic.Get()) g->color = v;
-      break;
-    case Property::Fade:
-      for (auto& [graphic, base] : t.fadeBases)
-        if (Graphic* g = graphic.Get()) g->color.a = base * v.x;
-      break;
-    case Property::Value:
-      if (t.onValue) t.onValue(v.x);
-      break;
-  }
-}
-
-// A "to" tween starts from wherever its object is when the delay is over.
-void TweenDriver::Begin(Running& t) {
-  t.begun = true;
-  if (t.property == Property::Value) return;
-  if (t.property == Property::Color) {
-    std::swap(t.from, t.to);  // the given colour was kept in `from`
-    t.from = Current(t);
-    return;
-  }
-  t.from = Current(t);
-  t.to = t.from;
-  if (t.property == Property::Fade) {
-    t.to.x = t.args.x.value_or(1.0f);
-    return;
-  }
-  if (t.args.x) t.to.x = *t.args.x;
-  if (t.args.y) t.to.y = *t.args.y;
-  if (t.args.z) t.to.z = *t.args.z;
-  if (t.property == Property::Rotation)
-    for (int i = 0; i < 3; ++i) t.to[i] = NearestAngle(t.from[i], t.to[i]);
-}
-
-void TweenDriver::Update() {
-  // Index loop: a callback may start another tween on this object.
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Running& t = tweens_[i];
+    if (t.startFrame >= frame || !object->activeInHierarchy()) continue;
     t.elapsed += t.args.realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    double local = t.elapsed - t.args.delay;
+    const double local = t.elapsed - t.args.delay;
     if (local < 0.0) continue;
-    if (!t.begun) Begin(t);
-    const double period = t.args.time;
-    double progress = 1.0;  // of one period, before easing
-    bool forward = true;
-    if (period > 0.0) {
-      double cycles = local / period;
-      double whole = std::floor(cycles);
-      double part = cycles - whole;
-      switch (t.args.loopType) {
-        case LoopType::None:
-          t.finished = cycles >= 1.0;
-          progress = t.finished ? 1.0 : part;
-          break;
-        case LoopType::Loop: progress = part; break;
-        case LoopType::PingPong:
-          forward = static_cast<long long>(whole) % 2 == 0;
-          progress = part;
-          break;
-        case LoopType::ToAndFro:
-          t.finished = cycles >= 2.0;
-          forward = whole < 1.0;
-          progress = t.finished ? 1.0 : part;
-          break;
-      }
-    } else {
-      t.finished = t.args.loopType == LoopType::None || t.args.loopType == LoopType::ToAndFro;
-      forward = t.args.loopType != LoopType::ToAndFro;
-    }
-    float eased = Ease(t.args.easeType, static_cast<float>(forward ? progress : 1.0 - progress));
-    Apply(t, t.from + (t.to - t.from) * eased);
+    if (!t.begun) Begin(t, *object);
+    const float eased = Ease(t.args.easeType, Progress(t, local));
+    Apply(t, *object, t.from + (t.to - t.from) * eased);
   }
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    if (!tweens_[i].finished) continue;
-    std::function<void()> done = std::move(tweens_[i].args.onComplete);
-    Registry().erase(tweens_[i].id);
-    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (!all[i].finished) continue;
+    std::function<void()> done = std::move(all[i].args.onComplete);
+    all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
     --i;
-    if (done) done();
+    if (done) Runtime::Guard("tween", done);
   }
 }
+
+void TweenRunner::Reset() { All().clear(); }
 
 }  // namespace engine
