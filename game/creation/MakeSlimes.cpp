@@ -7,6 +7,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/Scene.h"
@@ -239,6 +240,8 @@ void MakeSlimes::ClickOnHomeButton() {
 
 void MakeSlimes::ClickOnCloseButton() {
   StaticScript::PlayClick();
+  // Typing goes nowhere behind the question.
+  if (engine::InputField* field = engine::InputField::focused()) field->DeactivateInputField();
   Show(ClosePanel, true);
   ReportState(4, "ClickOnCloseButton");
 }

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/EngineFixture.h"
 #include "engine/InputField.h"
+#include "engine/TextInput.h"
 #include "engine/Ui.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
@@ -133,6 +134,10 @@ TEST_F(WorkshopSceneTest, TypingIntoTheFieldAndOkNameTheSlime) {
   field->SetText("  Sir Wobble  ");
   std::vector<engine::OpArg> ok = Arguments(*wizard->namePanel, "ClickOnEnterName");
   ASSERT_EQ(ok.size(), 1u);
+  field->ActivateInputField();
+  wizard->ClickOnCloseButton();
+  EXPECT_FALSE(engine::TextInput::active()) << "the leave question takes the keys from the field";
+  wizard->ClickOnCloseNo();
   wizard->ClickOnEnterName(std::get<engine::GameObject*>(ok[0]));
   EXPECT_EQ(wizard->slime->slimeName, "Sir Wobble");
 }
