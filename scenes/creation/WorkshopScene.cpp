@@ -317,7 +317,7 @@ void BuildWorkshopScene(engine::Scene& scene) {
   questionImage->sprite = Resources::LoadSprite("ui/panel");
   questionImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
   Label(*question, "Question", "create_close_question", "Leave the workshop? This slime will not be kept.",
-        {0.5f, 0.5f}, {0.0f, 110.0f}, {760.0f, 280.0f}, 58.0f);
+        {0.5f, 0.5f}, {0.0f, 70.0f}, {760.0f, 300.0f}, 58.0f);
   LabelButton(*question, "Yes Button", "yes", "Yes", {-200.0f, -200.0f}, {340.0f, 140.0f}, kPink, wizardObject,
               "ClickOnCloseYes");
   LabelButton(*question, "No Button", "no", "No", {200.0f, -200.0f}, {340.0f, 140.0f}, kGreen, wizardObject,
