@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Average colour of a square of the picture around (x, y), top-left origin.
 glm::vec3 AverageAround(const engine::Texture2D& picture, int cx, int cy, int half) {
   glm::vec3 sum{0.0f};
@@ -61,7 +54,7 @@ TEST(PlaySceneRun, DraggingPaysCoinsByTheFormulaAndTheCountdownEndsInGameOver) {
                                 {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   if (run.output.find("no renderer") != std::string::npos) GTEST_SKIP() << "no renderer on this machine";
-  const std::string log = ReadText(dir + "/run.log");
+  const std::string log = e2e::ReadText(dir + "/run.log");
 
   EXPECT_NE(log.find("Select Slime is Mercury"), std::string::npos) << log;
   EXPECT_NE(log.find("time : 60"), std::string::npos);

@@ -55,6 +55,13 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
   return result;
 }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string FreshDir(const std::string& name) {
   std::string dir = ::testing::TempDir() + "/" + name + "_" + std::to_string(getpid());
   std::filesystem::remove_all(dir);

@@ -14,6 +14,9 @@ struct RunResult {
 // Runs build/gloopery with these arguments (no shell) and the extra environment entries.
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
+// The whole file as text; empty when it cannot be read.
+std::string ReadText(const std::string& path);
+
 // A fresh empty folder under the test temp dir.
 std::string FreshDir(const std::string& name);
 

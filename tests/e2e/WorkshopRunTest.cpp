@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 int CountBetween(const std::string& log, const std::string& line, std::size_t from, std::size_t to) {
   int n = 0;
   for (std::size_t at = log.find(line, from); at != std::string::npos && at < to; at = log.find(line, at + 1)) ++n;
@@ -79,7 +72,7 @@ TEST(WorkshopRun, MakesASlimeByDraggingNamesItAndPlaysIt) {
                                  dir + "/workshop.txt", "--log", dir + "/run.log"},
                                 {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const std::string log = ReadText(dir + "/run.log");
+  const std::string log = e2e::ReadText(dir + "/run.log");
   EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
   EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
 
@@ -105,7 +98,7 @@ TEST(WorkshopRun, MakesASlimeByDraggingNamesItAndPlaysIt) {
   ASSERT_NE(played, std::string::npos);
   EXPECT_NE(log.find("Select Slime is Mercury 咕噜", played), std::string::npos) << log;
 
-  EXPECT_EQ(ReadText(data + "/CharacterData.txt"),
+  EXPECT_EQ(e2e::ReadText(data + "/CharacterData.txt"),
             R"({"UserCreatedSlimes":[{"Id":0,"slimeName":"Mercury 咕噜","colorCode":"5E9BFFFF","slimeType":8,)"
             R"("slimeTexture":4,"decorationItem":2,"userCreated":true,"price":1000,"isLocked":false}],)"
             R"("SelectedSlime":{"Id":0,"slimeName":"Mercury 咕噜","colorCode":"5E9BFFFF","slimeType":8,)"
