@@ -15,10 +15,10 @@
 namespace scenes {
 
 const std::array<SlimeBodyRecipe, 4> kSlimeBodies = {{
-    {"Blistered Slime", {5, 1.0f, 0.84f, 0.62f, 1.0f}, 0.35f, 0.30f},
-    {"Jelly Slime", {5, 1.0f, 0.80f, 0.62f, 1.0f}, 0.75f, 0.45f},
-    {"Liquid Slime", {5, 1.04f, 0.64f, 0.56f, 1.0f}, 0.95f, 0.60f},
-    {"Organic Slime", {5, 0.97f, 0.94f, 0.64f, 1.0f}, 0.50f, 0.35f},
+    {"Blistered Slime", {4, 1.0f, 0.84f, 0.62f, 1.0f}, 0.35f, 0.30f},
+    {"Jelly Slime", {4, 1.0f, 0.80f, 0.62f, 1.0f}, 0.75f, 0.45f},
+    {"Liquid Slime", {4, 1.04f, 0.64f, 0.56f, 1.0f}, 0.95f, 0.60f},
+    {"Organic Slime", {4, 0.97f, 0.94f, 0.64f, 1.0f}, 0.50f, 0.35f},
 }};
 
 namespace {
@@ -68,7 +68,9 @@ engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyReci
   GameObject* slime = parent.CreateChild(recipe.name);
   slime->transform().localScale = glm::vec3(kSlimeScale);
   slime->transform().SetLocalEulerAngles({0.0f, 24.0f, 0.0f});
-  slime->AddComponent<MeshFilter>()->sharedMesh = body::MakeBlobMesh(recipe.shape);
+  body::BlobShape shape = recipe.shape;
+  shape.radius *= kSlimeMeshGrowth;
+  slime->AddComponent<MeshFilter>()->sharedMesh = body::MakeBlobMesh(shape);
   // Element 0 is the decoration layer, element 1 the body surface under it.
   auto decoration = std::make_shared<Material>();
   decoration->name = "Decoration";

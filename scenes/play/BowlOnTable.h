@@ -9,7 +9,8 @@
 
 namespace scenes {
 
-// A slime body's shape and how its surface takes the light.
+// A slime body's shape (radius 1 in the recipe: the body grows it to its size in the world)
+// and how its surface takes the light.
 struct SlimeBodyRecipe {
   const char* name;
   body::BlobShape shape;
@@ -21,9 +22,16 @@ struct SlimeBodyRecipe {
 // one (the play scene's kind look picks among them).
 extern const std::array<SlimeBodyRecipe, 4> kSlimeBodies;
 inline constexpr int kJellyBody = 1;
-// Where the bodies sit above the bowl's floor, and their scale there.
+// Where the bodies sit above the bowl's floor.
 inline constexpr glm::vec3 kSlimeSeat{0.0f, 0.52f, 0.0f};
-inline constexpr float kSlimeScale = 1.62f;
+// A body's radius in the world, and the scale it is drawn at. The deformer measures pushes
+// in scaled units and springs back in the mesh's own units, so a small scale on a large mesh
+// gives a soft bulge towards the finger, where a large scale on a small mesh of the same size
+// pulls the surface into a pinched spike that folds over.
+inline constexpr float kSlimeRadius = 1.62f;
+inline constexpr float kSlimeScale = 0.3f;
+// Mesh units per unit of a body's recipe: lengths on the body's surface (a ripple) use it.
+inline constexpr float kSlimeMeshGrowth = kSlimeRadius / kSlimeScale;
 
 // The dotted table mat and the glazed bowl on it, at the scene's origin.
 void AddBowlOnTable(engine::Scene& scene);

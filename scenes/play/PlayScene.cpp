@@ -129,8 +129,13 @@ void BuildPlayScene(engine::Scene& scene) {
   // one the kind look switches on.
   GameObject* bodies = scene.CreateObject("Slime Bodies");
   bodies->transform().localPosition = scenes::kSlimeSeat;
+  // The ripple works in the mesh's units.
   auto* ripple = bodies->AddComponent<Ripple>();
-  ripple->centre = {0.0f, 0.9f, 0.0f};
+  ripple->centre = vec3(0.0f, 0.9f, 0.0f) * scenes::kSlimeMeshGrowth;
+  ripple->amplitude *= scenes::kSlimeMeshGrowth;
+  ripple->wavelength *= scenes::kSlimeMeshGrowth;
+  ripple->speed *= scenes::kSlimeMeshGrowth;
+  ripple->falloff /= scenes::kSlimeMeshGrowth;
   std::vector<Ref<GameObject>> slimeObjects;
   for (const scenes::SlimeBodyRecipe& recipe : scenes::kSlimeBodies) {
     GameObject* slime = scenes::AddSlimeBody(*bodies, recipe, SlimeMaking::kDecorationTiling);
