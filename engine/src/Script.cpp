@@ -18,6 +18,9 @@
 namespace engine {
 namespace {
 
+// How long `wait scene` waits for its scene before the script says it never came.
+constexpr float kSceneWaitSeconds = 120.0f;
+
 std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
   std::istringstream in{std::string(line)};
@@ -130,12 +133,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       step.text = Rest(line, 1);
       if (step.text.empty()) return fail("type needs the text to type: type Gloopy");
     } else if (verb == "wait") {
-      if (w.size() == 2 && ToFloat(w[1], step.seconds) && step.seconds >= 0.0f) {
+      if (w.size() >= 3 && w[1] == "scene") {
+        step.kind = ScriptStep::Kind::WaitScene;
+        step.text = Rest(line, 2);
+      } else if (w.size() == 2 && ToFloat(w[1], step.seconds) && step.seconds >= 0.0f) {
         step.kind = ScriptStep::Kind::WaitSeconds;
       } else if (w.size() == 3 && w[2] == "frames" && ToInt(w[1], step.frames)) {
         step.kind = ScriptStep::Kind::WaitFrames;
       } else {
-        return fail("wait needs seconds or a frame count: wait 0.5, wait 10 frames");
+        return fail("wait needs seconds, a frame count or a scene: wait 0.5, wait 10 frames, wait scene MainMenu");
       }
     } else if (verb == "load") {
       step.kind = ScriptStep::Kind::Load;
@@ -189,7 +195,16 @@ void InputScript::Advance() {
     if (f >= 1.0f) pendingTapRelease_ = 1;
     return;
   }
-  if (framesLeft_ > 0) {
+  if (sceneWaitLeft_ >= 0.0f) {
+    const ScriptStep& s = steps_[next_];
+    if (SceneManager::GetActiveScene().name() != s.text) {
+      sceneWaitLeft_ -= dt;
+      if (sceneWaitLeft_ >= 0.0f) return;
+      Log::Error("script line " + std::to_string(s.line) + ": the scene '" + s.text + "' never came");
+    }
+    sceneWaitLeft_ = -1.0f;
+    ++next_;
+  } else if (framesLeft_ > 0) {
     if (--framesLeft_ > 0) return;
     ++next_;
   } else if (waitLeft_ > 0.0f) {
@@ -257,6 +272,10 @@ void InputScript::Advance() {
       case ScriptStep::Kind::WaitFrames:
         if (s.frames <= 0) break;
         framesLeft_ = s.frames;
+        return;
+      case ScriptStep::Kind::WaitScene:
+        if (SceneManager::GetActiveScene().name() == s.text) break;
+        sceneWaitLeft_ = kSceneWaitSeconds;
         return;
       case ScriptStep::Kind::Load: SceneManager::LoadScene(s.text); break;
       case ScriptStep::Kind::Screenshot: Runtime::Get().RequestScreenshot(s.text); break;

@@ -99,3 +99,24 @@ TEST_F(ScriptTest, DragMovesAlongTheLineOverItsSeconds) {
 }
 
 }  // namespace
+
+TEST_F(ScriptTest, WaitSceneHoldsTheScriptUntilThatSceneIsActiveOrSaysItNeverCame) {
+  engine::SceneManager::AddToBuildList("First", [](engine::Scene&) {});
+  engine::SceneManager::AddToBuildList("Later Scene", [](engine::Scene&) {});
+  engine::SceneManager::LoadSceneNow("First");
+  std::string error;
+  auto script = std::make_shared<engine::InputScript>(*engine::InputScript::Parse(
+      "wait scene Later Scene\nmark arrived\nwait scene Nowhere\nmark gave up\n", "s", &error));
+  ASSERT_EQ(script->steps()[0].text, "Later Scene");
+  engine::RunScript(script, false);
+  Frames(5);
+  EXPECT_EQ(CountLevel(engine::LogLevel::Message), 0);
+  engine::SceneManager::LoadScene("Later Scene");
+  Frames(2);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().text, "mark arrived");
+  engine::Runtime::Get().SetFixedStep(1.0f);
+  Frames(122);
+  EXPECT_EQ(CountLevel(engine::LogLevel::Error), 1);
+  EXPECT_EQ(log.back().text, "mark gave up");
+}

@@ -12,6 +12,7 @@
 //   type TEXT            types TEXT (UTF-8, as written) into the text field that has focus
 //   wait S               wait S seconds of real frame time
 //   wait N frames        wait N frames
+//   wait scene NAME      wait until NAME is the active scene (an error after 120 s of frame time)
 //   load SCENE           load a scene by name
 //   screenshot FILE      write the current frame as PNG (needs a renderer)
 //   mark TEXT            log "mark TEXT"
@@ -28,7 +29,7 @@
 namespace engine {
 
 struct ScriptStep {
-  enum class Kind { Press, Move, Release, Drag, Tap, KeyDown, KeyUp, KeyPress, WaitSeconds, WaitFrames, Load,
+  enum class Kind { Press, Move, Release, Drag, Tap, KeyDown, KeyUp, KeyPress, WaitSeconds, WaitFrames, WaitScene, Load,
                     Screenshot, Mark, Quit, Type };
   Kind kind = Kind::Mark;
   int line = 0;
@@ -55,6 +56,8 @@ class InputScript {
   std::size_t next_ = 0;
   float waitLeft_ = 0.0f;
   int framesLeft_ = 0;
+  // Frame time left for the scene a `wait scene` step waits for (below 0: not waiting).
+  float sceneWaitLeft_ = -1.0f;
   // A drag in progress.
   bool dragging_ = false;
   float dragElapsed_ = 0.0f;
