@@ -10,6 +10,7 @@
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/host/ChannelDemoScene.h"
 #include "scenes/host/HealthScene.h"
+#include "scenes/splash/SplashScene.h"
 #include "scenes/title/TitleScene.h"
 
 namespace scenes {
@@ -18,12 +19,8 @@ void RegisterBuildList() {
   using engine::SceneManager;
   if (SceneManager::sceneCountInBuildSettings() > 0) return;
   // Build order: the game's scene loads by index depend on it.
-  SceneManager::AddToBuildList("Splash", PlaceholderScene("Gloopery", "The splash: the title shows for a moment."));
-  // Until the title is built, it leads to the scenes that are.
-  const std::vector<SceneLink> builtScenes = {
-      {"Slimes", "mainScene"}, {"Play with a slime", "Scene"}, {"Slime lab", "lab"}, {"Showcase", "showcase"}};
-  SceneManager::AddToBuildList("MainMenu",
-                               PlaceholderScene("Title", "The title menu: play, sound, rate, exit.", builtScenes));
+  SceneManager::AddToBuildList("Splash", BuildSplashScene);
+  SceneManager::AddToBuildList("MainMenu", BuildTitleScene);
   SceneManager::AddToBuildList("mainScene", BuildMainScene);
   // The play scene follows the main scene: the pause menu's back goes one index down.
   SceneManager::AddToBuildList("Scene", BuildPlayScene);

@@ -45,7 +45,7 @@ engine::GameObject* AddMenuButton(engine::GameObject& parent, const char* name, 
   engine::Text* label = AddText(object, "Label", "", {0.5f, 0.5f}, {iconShare * 0.5f - size.y * 0.1f * (icon ? 1 : 0), 0.0f},
                                 {size.x - iconShare, size.y}, std::min(size.y * 0.38f, 56.0f), kMenuWhite);
   label->bold = true;
-  LocalizeText(label->gameObject(), key);
+  if (key && *key) LocalizeText(label->gameObject(), key);
   return &object;
 }
 

@@ -31,7 +31,8 @@ engine::GameObject* AddMenuTitle(engine::GameObject& card, const char* key, floa
 // A card text (wrapped, centred).
 engine::GameObject* AddMenuText(engine::GameObject& card, const char* key, glm::vec2 position, glm::vec2 size,
                                 float fontSize = 46.0f);
-// A wide button: the icon at its left, the label filling the rest (icon may be null).
+// A wide button: the icon at its left, the label filling the rest (icon may be null; no
+// key: the label is set by its owner).
 engine::GameObject* AddMenuButton(engine::GameObject& parent, const char* name, const char* key, const char* icon,
                                   glm::vec2 position, glm::vec2 size, glm::vec4 color);
 // A round icon button with its caption under it.
