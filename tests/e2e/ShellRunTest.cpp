@@ -50,7 +50,7 @@ TEST(ShellRun, SplashNoticeTitlePauseAndASecondStart) {
                          "key Escape\nwait 0.2\nkey Escape\nwait 0.5\nkey Escape\nwait 0.5\n"
                          "mark closed\ntap Later Button\n"
                          "tap Play Button\nwait 0.5\n"
-                         "tap Play with a slime\nwait 1\nmark playing\n"
+                         "load Scene\nwait 1\nmark playing\n"
                          "tap Pause Button\nwait 0.5\ntap Sound Off Button\nwait 0.2\n"
                          "tap Restart Button\nwait 1.5\nmark restarted\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
