@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "engine/Mail.h"
 #include "engine/Settings.h"
 #include "support/SmtpTestServer.h"
+#include "support/TempFolder.h"
 
 using engine::Mail;
 using engine::MailAccount;
@@ -144,9 +147,25 @@ TEST(MailNoTls, AServerWithoutStartTlsGetsNeitherTheLoginNorTheMail) {
   EXPECT_TRUE(server.Mails().empty());
 }
 
+TEST(MailTestServer, AHelperThatIgnoresTheStopIsKilledAndLeavesNothingBehind) {
+  std::string folder;
+  int pid = -1;
+  {
+    SmtpTestServer server(SmtpTestServer::Options{.ignoreStop = true, .stopLimit = std::chrono::milliseconds(300)});
+    ASSERT_EQ(server.startError(), "");
+    folder = server.folder();
+    pid = server.pid();
+    ASSERT_TRUE(std::filesystem::exists(folder + "/key.pem"));
+  }
+  errno = 0;
+  EXPECT_EQ(kill(pid, 0), -1) << "the helper outlived its server";
+  EXPECT_EQ(errno, ESRCH);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "the private key was left in " << folder;
+}
+
 TEST_F(MailServerTest, QueuedSendsRunOnTheWorkerAndAFailureIsOneWarning) {
-  const std::string logFile = (std::filesystem::temp_directory_path() / ("gloopery-mail-test-" + std::to_string(getpid()) + ".log")).string();
-  std::filesystem::remove(logFile);
+  const TempFolder temp("gloopery-mail-test-");
+  const std::string logFile = temp / "run.log";
   ASSERT_TRUE(engine::Log::SetLogFile(logFile));
 
   MailAccount bad = server.Account();
@@ -174,7 +193,6 @@ TEST_F(MailServerTest, QueuedSendsRunOnTheWorkerAndAFailureIsOneWarning) {
   }
   EXPECT_EQ(warnings, 1);
   EXPECT_EQ(others, 0);
-  std::filesystem::remove(logFile);
 }
 
 }  // namespace
@@ -214,8 +232,8 @@ TEST(MailQueue, WhileTheServerHangsTheBacklogStaysBoundedAndEachDroppedMailIsOne
   account.port = silent.port();
   account.totalTimeoutSeconds = 30;
 
-  const std::string logFile = (std::filesystem::temp_directory_path() / ("gloopery-mail-queue-" + std::to_string(getpid()) + ".log")).string();
-  std::filesystem::remove(logFile);
+  const TempFolder temp("gloopery-mail-queue-");
+  const std::string logFile = temp / "run.log";
   ASSERT_TRUE(engine::Log::SetLogFile(logFile));
 
   // An error thrown every frame makes a report every frame; far more than can go out.
@@ -246,7 +264,6 @@ TEST(MailQueue, WhileTheServerHangsTheBacklogStaysBoundedAndEachDroppedMailIsOne
   }
   EXPECT_EQ(waitingWarnings, refusedAtOnce.load());
   EXPECT_EQ(notSent, total) << "every mail, sent or dropped, is accounted for once";
-  std::filesystem::remove(logFile);
 }
 
 TEST(MailSettings, TimeoutsThatWouldSwitchTheLimitOffKeepTheDefaults) {

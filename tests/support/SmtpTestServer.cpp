@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,12 +27,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string MakeTempFolder(const char* prefix) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 int Run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -50,26 +45,56 @@ int Run(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
 struct Certificate {
-  std::string cert;
-  std::string key;
+  std::string certPem;
+  std::string keyPem;
   std::string error;
 };
 
-// One throwaway certificate for the whole test run, valid for 127.0.0.1 only.
+// One throwaway certificate for the whole test run, valid for 127.0.0.1 only. It is kept in
+// memory: the folder openssl wrote it to is gone again before the first test uses it, and
+// each server writes its own copy into its own folder.
 const Certificate& TheCertificate() {
   static Certificate c;
   static std::once_flag once;
   std::call_once(once, [] {
-    const std::string folder = MakeTempFolder("gloopery-cert-");
-    c.cert = folder + "/cert.pem";
-    c.key = folder + "/key.pem";
+    const TempFolder folder("gloopery-cert-");
+    if (folder.path().empty()) {
+      c.error = "no temporary folder for the test certificate";
+      return;
+    }
     const int rc = Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                        "-nodes", "-keyout", c.key, "-out", c.cert, "-days", "2", "-subj", "/CN=127.0.0.1",
-                        "-addext", "subjectAltName=IP:127.0.0.1"});
-    if (rc != 0 || !fs::exists(c.cert)) c.error = "openssl could not make the test certificate";
+                        "-nodes", "-keyout", folder / "key.pem", "-out", folder / "cert.pem", "-days", "2", "-subj",
+                        "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    c.certPem = ReadAll(folder / "cert.pem");
+    c.keyPem = ReadAll(folder / "key.pem");
+    if (rc != 0 || c.certPem.empty() || c.keyPem.empty()) c.error = "openssl could not make the test certificate";
   });
   return c;
+}
+
+bool Exited(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // The Debian interpreter carries python3-aiosmtpd; a python3 earlier on PATH may not.
@@ -77,22 +102,30 @@ std::string Python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3
 
 }  // namespace
 
-std::string SmtpTestServer::CertificateFile() { return TheCertificate().cert; }
+std::string SmtpTestServer::CertificateFile() const { return folder_ / "cert.pem"; }
 
-SmtpTestServer::SmtpTestServer(Options options) {
+SmtpTestServer::SmtpTestServer(Options options) : stopLimit_(options.stopLimit) {
   const Certificate& cert = TheCertificate();
   if (!cert.error.empty()) {
     error_ = cert.error;
     return;
   }
-  folder_ = MakeTempFolder("gloopery-smtp-");
+  if (folder_.path().empty()) {
+    error_ = "no temporary folder for the SMTP helper";
+    return;
+  }
+  if (!WriteAll(folder_ / "cert.pem", cert.certPem) || !WriteAll(folder_ / "key.pem", cert.keyPem)) {
+    error_ = "cannot write the test certificate";
+    return;
+  }
   std::vector<std::string> args = {Python(), std::string(GLOOPERY_SOURCE_DIR) + "/tests/support/smtp_server.py",
-                                   "--user", kUser, "--password", kPassword, "--out", folder_};
+                                   "--user", kUser, "--password", kPassword, "--out", folder_.path()};
   if (options.offerTls) {
-    args.insert(args.end(), {"--cert", cert.cert, "--key", cert.key});
+    args.insert(args.end(), {"--cert", folder_ / "cert.pem", "--key", folder_ / "key.pem"});
   } else {
     args.push_back("--no-tls");
   }
+  if (options.ignoreStop) args.push_back("--ignore-term");
 
   int out[2];
   if (pipe(out) != 0) {
@@ -104,7 +137,7 @@ SmtpTestServer::SmtpTestServer(Options options) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   // The server's own chatter (refused handshakes and the like) would only clutter the test output.
-  const std::string serverLog = folder_ + "/server.log";
+  const std::string serverLog = folder_ / "server.log";
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, serverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -138,14 +171,17 @@ SmtpTestServer::SmtpTestServer(Options options) {
   port_ = std::atoi(line.c_str() + 6);
 }
 
-SmtpTestServer::~SmtpTestServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+SmtpTestServer::~SmtpTestServer() { Stop(); }
+
+void SmtpTestServer::Stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  if (!Exited(pid_, stopLimit_)) {
+    kill(pid_, SIGKILL);
+    // A killed process is reaped at once; the limit only guards against the impossible.
+    Exited(pid_, std::chrono::seconds(5));
   }
-  std::error_code ec;
-  if (!folder_.empty()) fs::remove_all(folder_, ec);
+  pid_ = -1;
 }
 
 engine::MailAccount SmtpTestServer::Account() const {
@@ -178,7 +214,7 @@ void SmtpTestServer::ConfigureSettings() const {
 std::vector<ReceivedMail> SmtpTestServer::Mails() const {
   std::vector<ReceivedMail> mails;
   for (int n = 1;; ++n) {
-    std::ifstream in(folder_ + "/" + std::to_string(n) + ".json");
+    std::ifstream in(folder_ / (std::to_string(n) + ".json"));
     if (!in) break;
     const auto j = nlohmann::json::parse(in);
     ReceivedMail m;

@@ -1,13 +1,15 @@
 #pragma once
 // Starts the aiosmtpd helper (smtp_server.py) on loopback for one test: STARTTLS with a
 // throwaway certificate made by openssl, AUTH with a test account. Mails it accepted are
-// read back as parsed records.
+// read back as parsed records. Everything it makes lives in one temporary folder of its own,
+// removed when the server goes; its shutdown is bounded (a stuck helper is killed).
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/Mail.h"
+#include "support/TempFolder.h"
 
 struct ReceivedMail {
   std::string mailFrom;
@@ -25,6 +27,10 @@ class SmtpTestServer {
  public:
   struct Options {
     bool offerTls = true;
+    // The helper ignores the polite stop, as a stuck one would: only the kill ends it.
+    bool ignoreStop = false;
+    // How long a polite stop may take before the helper is killed.
+    std::chrono::milliseconds stopLimit{5000};
   };
 
   static constexpr const char* kUser = "reporter@gloopery.test";
@@ -39,8 +45,15 @@ class SmtpTestServer {
   // Empty when it started; else why not (the test should fail with it).
   const std::string& startError() const { return error_; }
   int port() const { return port_; }
+  // The helper's process id (-1 when none was started).
+  int pid() const { return pid_; }
   // The certificate the server shows; trust it through MailAccount::caFile.
-  static std::string CertificateFile();
+  std::string CertificateFile() const;
+  // Where the server keeps what it received.
+  const std::string& folder() const { return folder_.path(); }
+
+  // Stops the helper within the stop limit plus a moment (the destructor calls it too).
+  void Stop();
 
   // An account that reaches this server and trusts its certificate.
   engine::MailAccount Account() const;
@@ -56,8 +69,9 @@ class SmtpTestServer {
   static int ClosedPort();
 
  private:
-  std::string folder_;
+  TempFolder folder_{"gloopery-smtp-"};
   std::string error_;
+  std::chrono::milliseconds stopLimit_;
   int pid_ = -1;
   int port_ = 0;
 };

@@ -3,13 +3,16 @@
 
 STARTTLS is required before AUTH (LOGIN or PLAIN) and AUTH before MAIL. Every accepted
 message is written to OUT/<n>.json with its envelope, its decoded subject and body and the
-raw message. Prints "READY <port>" once it listens; stops on SIGTERM.
+raw message. Prints "READY <port>" once it listens. Stops on SIGTERM, or when the test
+process that started it is gone; either way it is out within a few seconds, because a stop
+that does not finish in time is abandoned and the process simply exits.
 """
 import argparse
 import email
 import email.policy
 import json
 import os
+import shutil
 import signal
 import socket
 import ssl
@@ -65,6 +68,8 @@ def main():
     p.add_argument("--password", required=True)
     p.add_argument("--out", required=True)
     p.add_argument("--no-tls", action="store_true", help="offer no STARTTLS at all")
+    p.add_argument("--ignore-term", action="store_true",
+                   help="never stop on SIGTERM (lets a test check that the starter kills a stuck server)")
     a = p.parse_args()
 
     user, password = a.user.encode(), a.password.encode()
@@ -73,7 +78,9 @@ def main():
         ok = isinstance(auth_data, LoginPassword) and auth_data.login == user and auth_data.password == password
         return AuthResult(success=ok, handled=False, auth_data=auth_data if ok else None)
 
-    kwargs = dict(hostname="127.0.0.1", port=free_port(), authenticator=authenticator, auth_required=True)
+    # Bounded start: the controller gives up (and the process exits non-zero) after this long.
+    kwargs = dict(hostname="127.0.0.1", port=free_port(), authenticator=authenticator, auth_required=True,
+                  ready_timeout=10.0)
     if a.no_tls:
         kwargs.update(auth_require_tls=False)
     else:
@@ -81,15 +88,24 @@ def main():
         ctx.load_cert_chain(a.cert, a.key)
         kwargs.update(tls_context=ctx, require_starttls=True, auth_require_tls=True)
 
+    parent = os.getppid()
+    stop = threading.Event()
+    signal.signal(signal.SIGTERM, signal.SIG_IGN if a.ignore_term else lambda *_: stop.set())
     controller = Controller(Recorder(a.out), **kwargs)
     controller.start()
-    stop = threading.Event()
-    signal.signal(signal.SIGTERM, lambda *_: stop.set())
     print(f"READY {controller.port}", flush=True)
     while not stop.wait(0.2):
-        pass
-    controller.stop()
-    return 0
+        if os.getppid() != parent:
+            # The test process died without stopping us: nobody else will clear the folder.
+            shutil.rmtree(a.out, ignore_errors=True)
+            break
+    # The controller's own stop joins its loop thread with no time limit; a session stuck in
+    # a handshake would hold this process for ever. Give it a moment, then leave regardless.
+    stopper = threading.Thread(target=controller.stop, kwargs={"no_assert": True}, daemon=True)
+    stopper.start()
+    stopper.join(3.0)
+    sys.stdout.flush()
+    os._exit(0)
 
 
 if __name__ == "__main__":
