@@ -10,7 +10,15 @@ bash scripts/build.sh release
 export HOME="${TMPDIR:-/tmp}/gloopery-test-home"
 mkdir -p "$HOME"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-ctest --preset release
+# Tests remove what they make: they get a temporary folder of their own, empty afterwards.
+test_temp="$(mktemp -d "${TMPDIR:-/tmp}/gloopery-test-temp-XXXXXX")"
+trap 'rm -rf "$test_temp"' EXIT
+TMPDIR="$test_temp" TEST_TMPDIR="$test_temp" ctest --preset release
+if [[ -n "$(ls -A "$test_temp")" ]]; then
+  echo "test.sh: the tests left this behind in the temporary folder:" >&2
+  ls -A "$test_temp" >&2
+  exit 1
+fi
 bash scripts/test-slime-kernel-targets.sh
 if [[ -x scripts/fuzz-smoke.sh ]]; then
   bash scripts/fuzz-smoke.sh

@@ -11,15 +11,49 @@
 #include <fstream>
 #include <sstream>
 
-#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "support/TempFolder.h"
 
 extern char** environ;
 
 namespace e2e {
 
+namespace {
+
+const TempFolder& ProcessFolder() {
+  static const TempFolder folder("gloopery-e2e-");
+  return folder;
+}
+
+// A run that has not ended by then is stuck: it is killed, so the test fails instead of hanging.
+constexpr auto kRunLimit = std::chrono::seconds(240);
+
+int WaitBounded(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  int status = 0;
+  for (;;) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   RunResult result;
-  std::string outPath = ::testing::TempDir() + "/gloopery_run_" + std::to_string(getpid()) + ".out";
+  static int runs = 0;
+  const std::string outPath = ProcessFolder() / ("run-" + std::to_string(++runs) + ".out");
   std::vector<std::string> argvStrings{GLOOPERY_BINARY};
   argvStrings.insert(argvStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -44,9 +78,7 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
     return result;
   }
   posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exitCode = WaitBounded(pid);
   std::ifstream in(outPath);
   std::ostringstream text;
   text << in.rdbuf();
@@ -63,7 +95,7 @@ std::string ReadText(const std::string& path) {
 }
 
 std::string FreshDir(const std::string& name) {
-  std::string dir = ::testing::TempDir() + "/" + name + "_" + std::to_string(getpid());
+  const std::string dir = ProcessFolder() / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -17,7 +17,8 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
 // The whole file as text; empty when it cannot be read.
 std::string ReadText(const std::string& path);
 
-// A fresh empty folder under the test temp dir.
+// A fresh empty folder under this test process's own temporary folder, which is removed with
+// everything in it when the process ends (also after failed tests).
 std::string FreshDir(const std::string& name);
 
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 
 #include "EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,10 +21,11 @@ class AppFactsTest : public EngineTest {
 };
 
 TEST_F(AppFactsTest, TextResourcesComeFromRegistrationsOrTheAssetFolderAndNeverFromOutsideIt) {
-  std::string folder = ::testing::TempDir() + "/assets_test";
+  const TempFolder temp;
+  const std::string folder = temp / "assets_test";
   std::filesystem::create_directories(folder + "/tables");
   std::ofstream(folder + "/tables/words.txt") << "a=b";
-  std::ofstream(::testing::TempDir() + "/outside.txt") << "secret";
+  std::ofstream(temp / "outside.txt") << "secret";
   engine::Resources::SetAssetFolder(folder);
   EXPECT_EQ(engine::Resources::LoadText("tables/words"), "a=b");
   EXPECT_FALSE(engine::Resources::LoadText("missing"));
@@ -49,8 +51,8 @@ TEST_F(AppFactsTest, WebAddressesGoToTheOpenerAsOneArgumentAndOthersAreRefused) 
 }
 
 TEST_F(AppFactsTest, DataFolderIsCreatedOnFirstUseAndDeviceFactsAreFilled) {
-  std::string folder = ::testing::TempDir() + "/data_folder_test/deeper";
-  std::filesystem::remove_all(folder);
+  const TempFolder temp;
+  const std::string folder = temp / "data_folder_test/deeper";
   engine::Application::SetPersistentDataPath(folder);
   EXPECT_EQ(engine::Application::persistentDataPath(), folder);
   EXPECT_TRUE(std::filesystem::is_directory(folder));

@@ -2,6 +2,7 @@
 #include "engine/Renderers.h"
 
 #include "EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST_F(RenderDataTest, TexturesDecodeAndRefuseBrokenBytes) {
   t.SetPixel(3, 1, {1, 2, 3, 4});
   EXPECT_EQ(t.GetPixel(3, 1), glm::u8vec4(1, 2, 3, 4));
   EXPECT_EQ(t.GetPixel(9, 9), glm::u8vec4(0, 0, 0, 0));
-  std::string path = ::testing::TempDir() + "/texture_roundtrip.png";
+  const TempFolder folder;
+  const std::string path = folder / "texture_roundtrip.png";
   ASSERT_TRUE(t.SavePng(path));
   auto back = engine::Texture2D::LoadFile(path);
   ASSERT_TRUE(back);

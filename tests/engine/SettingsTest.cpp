@@ -5,6 +5,7 @@
 #include "engine/Settings.h"
 
 #include "EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ store = "https://example.org/store"
 }
 
 TEST_F(SettingsTest, ABrokenFileNamesTheFileAndLineAndKeepsTheDefaults) {
-  std::string path = ::testing::TempDir() + "/broken_settings.toml";
+  const TempFolder folder;
+  const std::string path = folder / "broken_settings.toml";
   std::ofstream(path) << "[mail]\nhost = \"ok\"\nport = = 3\n";
   EXPECT_FALSE(engine::Settings::Load(path));
   ASSERT_EQ(CountLevel(engine::LogLevel::Error), 1);
@@ -46,7 +48,8 @@ TEST_F(SettingsTest, ABrokenFileNamesTheFileAndLineAndKeepsTheDefaults) {
 }
 
 TEST_F(SettingsTest, NoFileMeansTheDefaultsWithoutComplaint) {
-  EXPECT_TRUE(engine::Settings::Load(::testing::TempDir() + "/no_such_settings.toml"));
+  const TempFolder folder;
+  EXPECT_TRUE(engine::Settings::Load(folder / "no_such_settings.toml"));
   EXPECT_EQ(CountLevel(engine::LogLevel::Error), 0);
 }
 

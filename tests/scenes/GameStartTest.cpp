@@ -8,13 +8,15 @@
 #include "game/diagnostics/StaticScript.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 TEST(GameStart, EachSceneGetsAReporterThatTakesOverFromTheLastOne) {
   engine::Runtime::Get().ResetForTests();
   engine::Runtime::Get().SetFixedStep(0.02f);
-  engine::Application::SetPersistentDataPath(::testing::TempDir() + "/game_start_data");
+  const TempFolder data;
+  engine::Application::SetPersistentDataPath(data.path());
   scenes::RegisterBuildList();
   std::string error;
   ASSERT_TRUE(scenes::StartGameServices({.hostFacts = "", .developmentStart = true}, &error)) << error;

@@ -15,6 +15,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/diagnostics/TestMail.h"
 #include "support/SmtpTestServer.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -162,8 +163,8 @@ TEST_F(StaticScriptTest, ASecondReporterDoesNotTakeTheRegistrationFromALiveOne) 
 }
 
 TEST_F(StaticScriptTest, AnUnreadableSlimeFileIsReportedByMailNamingLoadCharacter) {
-  const fs::path folder = fs::temp_directory_path() / ("gloopery-report-" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const TempFolder temp("gloopery-report-");
+  const fs::path folder = temp.path();
   engine::Application::SetPersistentDataPath(folder.string());
   std::ofstream(folder / "CharacterData.txt") << "not json";
   AddReporter();
@@ -172,7 +173,6 @@ TEST_F(StaticScriptTest, AnUnreadableSlimeFileIsReportedByMailNamingLoadCharacte
   const auto mails = SettledMails();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].body.rfind("LoadCharacter\nthe slime file is broken", 0), 0u) << mails[0].body;
-  fs::remove_all(folder);
 }
 
 // A failed send logs one warning from the mail worker; the reporter never hears of it.
@@ -184,8 +184,8 @@ TEST_P(FailedSendTest, GivesOneWarningAndNoFurtherReport) {
   } else {
     engine::Settings::Set("mail.port", std::to_string(SmtpTestServer::ClosedPort()));
   }
-  const std::string logFile = (fs::temp_directory_path() / ("gloopery-report-test-" + std::to_string(getpid()) + ".log")).string();
-  fs::remove(logFile);
+  const TempFolder temp("gloopery-report-test-");
+  const std::string logFile = temp / "run.log";
   ASSERT_TRUE(engine::Log::SetLogFile(logFile));
   AddReporter();
   Frames(1);
@@ -206,15 +206,14 @@ TEST_P(FailedSendTest, GivesOneWarningAndNoFurtherReport) {
   EXPECT_EQ(success, 0);
   EXPECT_EQ(CountLevel(engine::LogLevel::Exception), 0);
   EXPECT_TRUE(server.Mails().empty());
-  fs::remove(logFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FailedSendTest, ::testing::Values("refused login", "unreachable server"),
                          [](const auto& info) { return std::string(info.param) == "refused login" ? "RefusedLogin" : "UnreachableServer"; });
 
 TEST_F(StaticScriptTest, ASentReportLogsSuccess) {
-  const std::string logFile = (fs::temp_directory_path() / ("gloopery-success-test-" + std::to_string(getpid()) + ".log")).string();
-  fs::remove(logFile);
+  const TempFolder temp("gloopery-success-test-");
+  const std::string logFile = temp / "run.log";
   ASSERT_TRUE(engine::Log::SetLogFile(logFile));
   AddReporter();
   Frames(1);
@@ -225,7 +224,6 @@ TEST_F(StaticScriptTest, ASentReportLogsSuccess) {
   std::stringstream all;
   all << in.rdbuf();
   EXPECT_NE(all.str().find("success"), std::string::npos);
-  fs::remove(logFile);
 }
 
 TEST_F(StaticScriptTest, TheTestMailGoesOutWithItsOwnSubject) {
