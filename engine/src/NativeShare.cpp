@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/SafeFile.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "DesktopOpener.h"
@@ -34,16 +35,27 @@ ShareState& S() {
 }
 
 // "Screenshot_20240131_154502.png", with "-2", "-3"... when shares come within a second.
-std::string NewPicturePath() {
+// Writes the picture under a new name in the pictures folder and returns that name. A name
+// already taken (by an earlier picture, or by a link someone put there) is never written
+// through: the next free one is used. Throws std::system_error when nothing can be written.
+std::string WriteNewPicture(const std::string& png) {
   const std::filesystem::path folder = Application::picturesPath();
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
-  std::filesystem::path path = folder / fmt::format("Screenshot_{}.png", stamp);
-  for (int n = 2; std::filesystem::exists(path); ++n) path = folder / fmt::format("Screenshot_{}-{}.png", stamp, n);
-  return path.string();
+  for (int n = 1;; ++n) {
+    const std::string path =
+        (folder / (n == 1 ? fmt::format("Screenshot_{}.png", stamp) : fmt::format("Screenshot_{}-{}.png", stamp, n)))
+            .string();
+    try {
+      WriteNewFile(path, png);
+      return path;
+    } catch (const std::system_error& e) {
+      if (e.code() != std::errc::file_exists || n >= 1000) throw;
+    }
+  }
 }
 
 std::string PercentEncode(const std::string& text) {
@@ -154,10 +166,16 @@ Task CaptureAndShare(ShareRequest request) {
   if (!captured) {
     Log::Warning("Share: the screen could not be captured (this run draws nothing); the share chooser was not opened");
   } else {
-    const std::string path = NewPicturePath();
-    if (!picture->SavePng(path)) {
-      Log::Warning("Share: the picture could not be written to " + path + "; the share chooser was not opened");
-    } else {
+    std::string path;
+    try {
+      const std::string png = picture->EncodePng();
+      if (png.empty()) throw std::runtime_error("the picture could not be encoded");
+      path = WriteNewPicture(png);
+    } catch (const std::exception& e) {
+      Log::Warning(std::string("Share: the picture could not be written (") + e.what() +
+                   "); the share chooser was not opened");
+    }
+    if (!path.empty()) {
       S().lastPath = path;
       Log::Message("Share: picture written to " + path);
       OpenChooser(request, picture, path);

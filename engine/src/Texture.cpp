@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -76,9 +78,26 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
   return Decode(bytes.data(), bytes.size(), path);
 }
 
+std::string Texture2D::EncodePng() const {
+  std::string png;
+  if (width_ <= 0 || height_ <= 0) return png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4) == 0) png.clear();
+  return png;
+}
+
 bool Texture2D::SavePng(const std::string& path) const {
-  if (width_ <= 0 || height_ <= 0) return false;
-  return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+  const std::string png = EncodePng();
+  if (png.empty()) return false;
+  try {
+    WriteFileAtomically(path, png);
+    return true;
+  } catch (const std::system_error& e) {
+    Log::Warning(std::string("Picture: ") + e.what());
+    return false;
+  }
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture, float pixelsPerUnit,

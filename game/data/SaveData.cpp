@@ -1,8 +1,6 @@
 #include "game/data/SaveData.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <exception>
@@ -13,7 +11,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "game/data/SafeFile.h"
+#include "engine/SafeFile.h"
 #include "game/data/SlimeFileFormat.h"
 #include "game/diagnostics/StaticScript.h"
 
@@ -23,38 +21,14 @@ std::string SaveData::dataPath;
 
 namespace {
 
-// Plain reads, so a failed read (a folder in the way, a bad disk) is reported as what it is
-// instead of coming back as a short or empty text. Only a regular file is read: opening
-// without blocking and refusing anything else keeps a pipe in the way from hanging the frame.
+// Plain reads of a regular file only, so a failed read (a folder in the way, a bad disk) is
+// reported as what it is instead of coming back as a short or empty text, and a pipe in the
+// way cannot hang the frame. The cap is far above any player's collection (a slime takes
+// about 160 bytes) and keeps a huge file from taking the machine's memory.
+constexpr std::size_t kMaxSlimeFileBytes = 64u << 20;
+
 std::string ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open the slime file");
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    throw std::system_error(error, std::generic_category(), "cannot read the slime file");
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw std::system_error(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, std::generic_category(),
-                            "cannot read the slime file, it is not a plain file");
-  }
-  std::string text;
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category(), "cannot read the slime file");
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return text;
+  return engine::ReadRegularFile(path, kMaxSlimeFileBytes, "the slime file");
 }
 
 // The file this process last read or wrote whole and well. A file still exactly that one (same
@@ -125,10 +99,10 @@ void SaveData::SaveCharacter(const UserSlimes& data, const std::string& path) {
     dataPath = DefaultPath();
     const std::string text = WriteSlimeFile(data);
     if (HoldsUnreadableSlimes(path)) {
-      const std::string keptAs = KeepAside(path);
+      const std::string keptAs = engine::KeepAside(path);
       engine::Log::Warning(fmt::format("The unreadable slime file was kept as \"{}\"", keptAs));
     }
-    WriteFileAtomically(path, text);
+    engine::WriteFileAtomically(path, text);
     RememberGood(path);
   } catch (const std::exception& e) {
     StaticScript::ReportCaught(e.what(), "SaveCharacter");

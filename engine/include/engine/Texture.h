@@ -36,7 +36,10 @@ class Texture2D {
   // Decodes PNG or JPEG bytes; nullptr (and a logged warning) when they are not a picture.
   static std::shared_ptr<Texture2D> Decode(const std::uint8_t* bytes, std::size_t size, std::string name = {});
   static std::shared_ptr<Texture2D> LoadFile(const std::string& path);
-  // Writes a PNG; false on failure.
+  // The picture as PNG bytes; empty on failure.
+  std::string EncodePng() const;
+  // Writes a PNG, replacing what is at `path` as a whole (crash-safe; a link there is
+  // replaced, never written through); false on failure.
   bool SavePng(const std::string& path) const;
 
  private:

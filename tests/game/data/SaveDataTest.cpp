@@ -173,6 +173,16 @@ TEST_F(SaveDataTest, AWriteFailureIsReportedAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadText(notAFolder), "x");
 }
 
+TEST_F(SaveDataTest, ALinkPlantedAtTheTemporaryNameNeverHasItsTargetOverwritten) {
+  const fs::path victim = folder / "someone-elses-file";
+  WriteText(victim, "keep me");
+  fs::create_symlink(victim, folder / "CharacterData.txt.tmp");
+  SaveData::SaveSlimes(RootWith(2, "A"));
+  EXPECT_EQ(ReadText(victim), "keep me");
+  ASSERT_NE(SaveData::LoadSlimes(), nullptr);
+  EXPECT_EQ(SaveData::LoadSlimes()->UserCreatedSlimes->size(), 2u);
+}
+
 TEST_F(SaveDataTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   // Big enough that a write takes a while, different sizes so a torn file cannot pass.
   const UserSlimes a = RootWith(3000, "Alpha");

@@ -1,4 +1,5 @@
 // The play scene's header bar: the coin total, the way home and the screenshot share.
+#include <ctime>
 #include <filesystem>
 
 #include "engine/NativeShare.h"
@@ -103,6 +104,31 @@ TEST_F(HeaderTest, AShareThatReachesTheChooserPaysAHundredAlsoWhenCancelled) {
   Frames(1);
   EXPECT_EQ(Coins(), 2 * kShareReward);
   EXPECT_NE(NativeShare::lastPicturePath(), first);  // never over an earlier picture
+}
+
+TEST_F(HeaderTest, ASharedPictureNeverGoesThroughALinkPlantedAtItsName) {
+  UseCapture();
+  const std::string pictures = folder + "/Pictures";
+  std::filesystem::create_directories(pictures);
+  // Links to a file that does not exist yet: a write through one would create it.
+  const std::string target = folder + "/planted-target";
+  // The picture is named after the second it is taken in: plant a link at every name the
+  // next few seconds could give.
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 5; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+    std::filesystem::create_symlink(target, pictures + "/Screenshot_" + stamp + ".png");
+  }
+  manager->OnScreenShotClick();
+  Frames(1);
+  ASSERT_TRUE(NativeShare::chooserOpen());
+  const std::string written = NativeShare::lastPicturePath();
+  EXPECT_FALSE(std::filesystem::is_symlink(written)) << written;
+  EXPECT_TRUE(engine::Texture2D::LoadFile(written));
+  EXPECT_FALSE(std::filesystem::exists(target)) << "the picture went through a planted link";
 }
 
 TEST_F(HeaderTest, OpenPictureHandsThePathToTheOpenerAndClosesTheChooser) {

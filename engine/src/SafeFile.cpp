@@ -1,4 +1,4 @@
-#include "game/data/SafeFile.h"
+#include "engine/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+namespace engine {
 namespace {
 
 [[noreturn]] void ThrowErrno(int error, const std::string& what) {
@@ -47,11 +48,29 @@ void WriteAll(int fd, std::string_view contents, const std::string& tmp) {
   }
 }
 
+// O_EXCL with O_CREAT never opens what is already there, a link included (POSIX), so a
+// link planted at the name cannot lead the write to its target.
+int CreateExclusively(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// A temporary file left by a save that was cut short, or a link put there, is removed (a
+// link itself, never its target) and the name is taken anew.
+int CreateTemporary(const std::string& tmp) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int fd = CreateExclusively(tmp);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view contents) {
   const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = CreateTemporary(tmp);
   if (fd < 0) ThrowErrno(errno, fmt::format("cannot create \"{}\"", tmp));
   try {
     WriteAll(fd, contents, tmp);
@@ -72,6 +91,23 @@ void WriteFileAtomically(const std::string& path, std::string_view contents) {
     ThrowErrno(error, fmt::format("cannot replace \"{}\"", path));
   }
   SyncFolder(FolderOf(path));
+}
+
+void WriteNewFile(const std::string& path, std::string_view contents) {
+  const int fd = CreateExclusively(path);
+  if (fd < 0) ThrowErrno(errno, fmt::format("cannot create \"{}\"", path));
+  try {
+    WriteAll(fd, contents, path);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    throw;
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    ThrowErrno(error, fmt::format("cannot close \"{}\"", path));
+  }
 }
 
 std::string KeepAside(const std::string& path) {
@@ -95,3 +131,38 @@ std::string KeepAside(const std::string& path) {
   }
   ThrowErrno(EEXIST, fmt::format("no free name to keep \"{}\" aside", path));
 }
+
+std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string_view what) {
+  // Without blocking: opening a pipe with no writer would wait for one for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) ThrowErrno(errno, fmt::format("cannot open {}", what));
+  auto fail = [&](int error, const std::string& why) {
+    ::close(fd);
+    ThrowErrno(error, why);
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) fail(errno, fmt::format("cannot read {}", what));
+  if (!S_ISREG(st.st_mode))
+    fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, fmt::format("cannot read {}, it is not a plain file", what));
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    fail(EFBIG, fmt::format("cannot read {}, it is larger than {} bytes", what, maxBytes));
+  std::string text;
+  text.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, fmt::format("cannot read {}", what));
+    }
+    // The file may grow while it is read.
+    if (text.size() + static_cast<std::size_t>(n) > maxBytes)
+      fail(EFBIG, fmt::format("cannot read {}, it is larger than {} bytes", what, maxBytes));
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+}  // namespace engine
