@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "engine/EscapeControlBytes.h"
+
 namespace app {
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
@@ -28,7 +30,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     exitCode = cli.exit(e);
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "gloopery: " << e.what() << "\nRun gloopery --help for the options.\n";
+    std::cerr << "gloopery: " << engine::EscapeControlBytes(e.what()) << "\nRun gloopery --help for the options.\n";
     exitCode = 2;
     return std::nullopt;
   }

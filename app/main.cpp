@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "engine/Application.h"
 #include "engine/Backend.h"
+#include "engine/EscapeControlBytes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   scenes::RegisterBuildList();
   std::string startScene = o.scene.empty() ? engine::SceneManager::NameOf(0) : o.scene;
   if (engine::SceneManager::BuildIndexOf(startScene) < 0) {
-    std::cerr << "gloopery: --scene: no scene named '" << startScene << "'. Scenes:";
+    std::cerr << "gloopery: --scene: no scene named '" << engine::EscapeControlBytes(startScene) << "'. Scenes:";
     for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
       std::cerr << " \"" << engine::SceneManager::NameOf(i) << "\"";
     std::cerr << "\n";

@@ -182,6 +182,21 @@ class Worker {
     return idle_.wait_for(lock, timeout, [this] { return queue_.empty() && busy_ == 0; });
   }
 
+  struct Unsent {
+    std::deque<Job> waiting;
+    bool sending = false;
+    std::string sendingSubject;
+  };
+  // Takes every mail that has not started out of the queue, and names the one being sent.
+  Unsent TakeUnsent() {
+    std::lock_guard lock(mutex_);
+    Unsent unsent;
+    unsent.waiting.swap(queue_);
+    unsent.sending = busy_ > 0;
+    if (unsent.sending) unsent.sendingSubject = sending_;
+    return unsent;
+  }
+
  private:
   void Run() {
     for (;;) {
@@ -192,6 +207,7 @@ class Worker {
         job = std::move(queue_.front());
         queue_.pop_front();
         ++busy_;
+        sending_ = job.message.subject;
       }
       const MailResult result = Mail::SendNow(job.account, job.message);
       if (!result.sent) Log::Warning(fmt::format("Mail \"{}\" was not sent: {}", job.message.subject, result.error));
@@ -215,6 +231,7 @@ class Worker {
   std::condition_variable idle_;
   std::deque<Job> queue_;
   int busy_ = 0;
+  std::string sending_;
   bool started_ = false;
 };
 
@@ -339,7 +356,7 @@ void Mail::Send(MailAccount account, MailMessage message, std::function<void(con
   static std::once_flag quitWait;
   std::call_once(quitWait, [] {
     // A report made just before quitting still gets a few seconds to go out.
-    Runtime::Get().AddQuitHook([] { Mail::WaitIdle(std::chrono::seconds(5)); });
+    Runtime::Get().AddQuitHook([] { Mail::FinishAtQuit(std::chrono::seconds(5)); });
   });
   Job job{std::move(account), std::move(message), std::move(done)};
   if (TheWorker().Push(job)) return;
@@ -356,5 +373,15 @@ void Mail::Send(MailAccount account, MailMessage message, std::function<void(con
 }
 
 bool Mail::WaitIdle(std::chrono::milliseconds timeout) { return TheWorker().WaitIdle(timeout); }
+
+int Mail::FinishAtQuit(std::chrono::milliseconds limit) {
+  if (TheWorker().WaitIdle(limit)) return 0;
+  const Worker::Unsent unsent = TheWorker().TakeUnsent();
+  for (const Job& job : unsent.waiting)
+    Log::Warning(fmt::format("Mail \"{}\" was dropped at quit: it was still waiting to be sent", job.message.subject));
+  if (unsent.sending)
+    Log::Warning(fmt::format("Mail \"{}\" was dropped at quit: its send had not finished", unsent.sendingSubject));
+  return static_cast<int>(unsent.waiting.size()) + (unsent.sending ? 1 : 0);
+}
 
 }  // namespace engine

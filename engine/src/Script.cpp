@@ -1,15 +1,17 @@
 #include "engine/Script.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/Application.h"
+#include "engine/EscapeControlBytes.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Renderers.h"
 #include "engine/Runtime.h"
+#include "engine/SafeFile.h"
 #include "engine/Scene.h"
 #include "engine/TextInput.h"
 #include "engine/Time.h"
@@ -86,7 +88,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
   std::string raw;
   int lineNo = 0;
   auto fail = [&](const std::string& why) {
-    if (error) *error = std::string(origin) + ":" + std::to_string(lineNo) + ": " + why;
+    if (error) *error = EscapeControlBytes(std::string(origin) + ":" + std::to_string(lineNo) + ": " + why);
     return std::nullopt;
   };
   while (std::getline(in, raw)) {
@@ -165,14 +167,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": the script file cannot be opened";
+  std::string text;
+  try {
+    text = ReadRegularFile(path, kMaxFileBytes, "the script file");
+  } catch (const std::system_error& e) {
+    if (error) *error = EscapeControlBytes(path) + ": " + e.what();
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(text, path, error);
 }
 
 bool InputScript::finished() const { return next_ >= steps_.size() && !dragging_; }
@@ -246,7 +248,8 @@ void InputScript::Advance() {
           }
         }
         if (!at) {
-          Log::Error("script line " + std::to_string(s.line) + ": no object named '" + s.text + "' to tap");
+          Log::Error("script line " + std::to_string(s.line) + ": no object named '" + EscapeControlBytes(s.text) +
+                     "' to tap");
           break;
         }
         pointer_ = {at->x, static_cast<float>(Screen::height()) - at->y};

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/EscapeControlBytes.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
@@ -44,8 +45,9 @@ bool IsPlainName(std::string_view s) {
   return true;
 }
 
-bool Fail(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
+// The message echoes the bad input: its control bytes are shown, never passed on.
+bool Fail(std::string* error, const std::string& message) {
+  if (error) *error = engine::EscapeControlBytes(message);
   return false;
 }
 

@@ -1,4 +1,6 @@
 // The game's command line: scripted headless runs, their log, and clear refusals.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +37,10 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
   std::string dir = e2e::FreshDir("cli_bad");
   std::string badScript = dir + "/bad.txt";
   std::ofstream(badScript) << "wait 1\nfly away\n";
+  std::string escapeScript = dir + "/escape.txt";
+  std::ofstream(escapeScript) << "fly\x1b[2J\n";
+  std::string pipe = dir + "/pipe.txt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -46,6 +52,11 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
       {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
       {{"--headless", "--script", badScript}, "bad.txt:2: unknown step 'fly'"},
       {{"--headless", "--script", dir + "/missing.txt"}, "--script"},
+      // Neither waited on (a pipe with no writer) nor read for ever (a device without end).
+      {{"--headless", "--script", pipe}, "pipe.txt: cannot read the script file, it is not a plain file"},
+      {{"--headless", "--script", "/dev/zero"}, "/dev/zero: cannot read the script file, it is not a plain file"},
+      {{"--headless", "--script", escapeScript}, "escape.txt:1: unknown step 'fly\\x1B[2J'"},
+      {{"--headless", "--host", "channel=\x1b[2J"}, "channel=\"\\x1B[2J\""},
   };
   for (const Case& c : cases) {
     auto r = RunGame(c.args);
@@ -54,13 +65,26 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
   }
 }
 
-TEST(CommandLine, BrokenSettingsFileIsNamedAndTheGameStillRuns) {
+TEST(CommandLine, ABrokenOrUnreadableSettingsFileIsNamedAndTheGameStillRuns) {
   std::string dir = e2e::FreshDir("cli_settings");
   std::string settings = dir + "/settings.toml";
   std::ofstream(settings) << "[mail]\nhost = \n";
-  auto r = RunGame({"--headless", "--frames", "2", "--data-dir", dir, "--settings", settings});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("Settings file " + settings + " line 2"), std::string::npos) << r.output;
+  std::string pipe = dir + "/pipe.toml";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    std::string file;
+    std::string says;
+  } cases[] = {
+      {settings, "Settings file " + settings + " line 2"},
+      {pipe, "Settings file " + pipe + ": cannot read the settings file, it is not a plain file"},
+      {dir, "Settings file " + dir + ": cannot read the settings file, it is not a plain file"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunGame({"--headless", "--frames", "2", "--data-dir", dir + "/data", "--settings", c.file});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the game starts with the default settings"), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

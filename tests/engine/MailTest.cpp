@@ -266,6 +266,29 @@ TEST(MailQueue, WhileTheServerHangsTheBacklogStaysBoundedAndEachDroppedMailIsOne
   EXPECT_EQ(notSent, total) << "every mail, sent or dropped, is accounted for once";
 }
 
+TEST(MailQueue, MailsStillWaitingAtQuitAreEachLoggedAsDropped) {
+  SilentServer silent;
+  MailAccount account = PlainAccount();
+  account.port = silent.port();
+  std::vector<std::string> warnings;
+  const int id = engine::Log::Subscribe([&](const engine::LogEntry& e) {
+    if (e.level == engine::LogLevel::Warning) warnings.push_back(e.text);
+  });
+  Mail::Send(account, {"in flight", "r"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the worker takes the first
+  Mail::Send(account, {"second", "r"});
+  Mail::Send(account, {"third", "r"});
+  EXPECT_EQ(Mail::FinishAtQuit(std::chrono::milliseconds(100)), 3);
+  engine::Log::Unsubscribe(id);
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "Mail \"second\" was dropped at quit: it was still waiting to be sent",
+                          "Mail \"third\" was dropped at quit: it was still waiting to be sent",
+                          "Mail \"in flight\" was dropped at quit: its send had not finished"}));
+  silent.Close();
+  ASSERT_TRUE(Mail::WaitIdle(std::chrono::seconds(30)));
+  EXPECT_EQ(Mail::FinishAtQuit(std::chrono::milliseconds(100)), 0) << "nothing waits: nothing is dropped";
+}
+
 TEST(MailSettings, TimeoutsThatWouldSwitchTheLimitOffKeepTheDefaults) {
   const MailAccount defaults;
   for (const char* bad : {"0", "-5", "99999999999"}) {

@@ -127,11 +127,18 @@ SmtpTestServer::SmtpTestServer(Options options) : stopLimit_(options.stopLimit) 
   }
   if (options.ignoreStop) args.push_back("--ignore-term");
 
-  int out[2];
-  if (pipe(out) != 0) {
-    error_ = "no pipe";
-    return;
+  // On a loaded machine the helper now and then never comes up (its event loop stalls in
+  // start-up); a second helper does. A stuck one is killed before the next try.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) Stop();
+    error_ = Spawn(args);
+    if (error_.empty()) return;
   }
+}
+
+std::string SmtpTestServer::Spawn(std::vector<std::string>& args) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -148,13 +155,12 @@ SmtpTestServer::SmtpTestServer(Options options) : stopLimit_(options.stopLimit) 
   close(out[1]);
   if (rc != 0) {
     close(out[0]);
-    error_ = "cannot start " + args[0];
-    return;
+    return "cannot start " + args[0];
   }
   pid_ = pid;
 
   std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     pollfd p{out[0], POLLIN, 0};
     if (poll(&p, 1, 200) <= 0) continue;
@@ -164,11 +170,9 @@ SmtpTestServer::SmtpTestServer(Options options) : stopLimit_(options.stopLimit) 
     line.append(buffer, static_cast<std::size_t>(n));
   }
   close(out[0]);
-  if (line.rfind("READY ", 0) != 0) {
-    error_ = "the SMTP helper did not start (is python3-aiosmtpd installed?): " + line;
-    return;
-  }
+  if (line.rfind("READY ", 0) != 0) return "the SMTP helper did not start (is python3-aiosmtpd installed?): " + line;
   port_ = std::atoi(line.c_str() + 6);
+  return {};
 }
 
 SmtpTestServer::~SmtpTestServer() { Stop(); }

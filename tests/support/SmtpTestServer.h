@@ -69,6 +69,9 @@ class SmtpTestServer {
   static int ClosedPort();
 
  private:
+  // Starts one helper and waits for its READY line; empty, or why not.
+  std::string Spawn(std::vector<std::string>& args);
+
   TempFolder folder_{"gloopery-smtp-"};
   std::string error_;
   std::chrono::milliseconds stopLimit_;

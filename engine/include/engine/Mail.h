@@ -55,6 +55,10 @@ class Mail {
 
   // Waits until every queued mail has been tried. False when `timeout` passed first.
   static bool WaitIdle(std::chrono::milliseconds timeout);
+  // At quit (the loop's quit hook calls it with 5 s): waits up to `limit` for the queue to
+  // empty, then drops what is still waiting and logs each dropped mail as a warning. Returns
+  // how many were dropped (the one being sent included: the process ends under it).
+  static int FinishAtQuit(std::chrono::milliseconds limit);
 
   // The message as it goes out: headers, a blank line and the quoted-printable body, every
   // line ended by CRLF. Throws std::invalid_argument when an address is not a plain address

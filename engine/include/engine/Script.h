@@ -18,6 +18,7 @@
 //   mark TEXT            log "mark TEXT"
 //   quit                 stop the run
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,14 @@ struct ScriptStep {
 
 class InputScript {
  public:
-  // Parses a script; on error returns none and sets `error` to "<origin>:<line>: <why>".
+  // A script file larger than this is refused (scripts are a few kilobytes).
+  static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
+  // Parses a script; on error returns none and sets `error` to "<origin>:<line>: <why>",
+  // control bytes escaped.
   static std::optional<InputScript> Parse(std::string_view text, std::string_view origin, std::string* error);
+  // Reads a plain file of at most kMaxFileBytes (a pipe or a device is refused, never waited
+  // on) and parses it.
   static std::optional<InputScript> LoadFile(const std::string& path, std::string* error);
 
   const std::vector<ScriptStep>& steps() const { return steps_; }

@@ -4,16 +4,23 @@
 // test mode). Keys are dotted paths ("mail.host"). Secrets may also come from the
 // environment.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class Settings {
  public:
-  // Reads the file. No file means the defaults; a broken file logs one error naming the
-  // file and the line, and the defaults stay. Returns false only for a broken file.
+  // Larger files, or deeper nesting of tables and arrays, are refused before parsing.
+  static constexpr std::size_t kMaxFileBytes = 64u << 10;
+  static constexpr std::size_t kMaxNesting = 32;
+
+  // Reads the file. No file means the defaults; a broken file (or a folder, a pipe, a
+  // device, a file over the limits) logs one error naming the file (and the line), and the
+  // defaults stay. Returns false only for a broken file.
   static bool Load(const std::string& path);
   // Reads TOML text (tests); `origin` names it in messages.
   static bool LoadText(std::string_view text, std::string_view origin);
@@ -21,10 +28,15 @@ class Settings {
   static const std::string& path();
 
   static std::optional<std::string> FindString(std::string_view key);
+  // A value that is there but of the wrong type gives the fallback and is named in one
+  // warning (once per key until the settings change).
   static std::string GetString(std::string_view key, std::string_view fallback = {});
   static long long GetInt(std::string_view key, long long fallback = 0);
   static bool GetBool(std::string_view key, bool fallback = false);
   static double GetFloat(std::string_view key, double fallback = 0.0);
+  // Every key the code asked for since the start (sorted): the example file is checked
+  // against it.
+  static std::vector<std::string> KeysAskedFor();
   // A command-line or test value that wins over the file.
   static void Set(std::string_view key, std::string value);
 
