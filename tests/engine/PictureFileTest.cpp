@@ -13,6 +13,7 @@
 
 #include "engine/PictureFile.h"
 #include "support/PictureBytes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ using engine::PictureFile;
 using engine::PictureLoad;
 using Bytes = std::vector<std::uint8_t>;
 
+// Removed with what the tests put in it when the test process ends.
 std::string Folder() {
-  const std::string dir = ::testing::TempDir() + "/picture_file_test";
-  std::filesystem::create_directories(dir);
-  return dir;
+  static const TempFolder folder("gloopery-picture-file-");
+  return folder.path();
 }
 
 // Colours of decoded JPEGs drift a little; a corner must still be plainly its colour.
