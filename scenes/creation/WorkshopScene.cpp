@@ -21,6 +21,7 @@
 #include "game/play/HtmlColor.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/LocalizationText.h"
+#include "game/shell/PopUpEntrance.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/creation/WorkshopHeader.h"
@@ -68,6 +69,10 @@ GameObject* Card(GameObject& canvas, const char* name, float height) {
   auto* image = card->AddComponent<engine::Image>();
   image->sprite = engine::Resources::LoadSprite("ui/panel");
   image->color = kCard;
+  auto* entrance = card->AddComponent<PopUpEntrance>();
+  entrance->slide = {0.0f, -120.0f};
+  entrance->seconds = 0.3f;
+  entrance->easeType = engine::EaseType::EaseOutCubic;
   return card;
 }
 
@@ -316,6 +321,7 @@ void BuildWorkshopScene(engine::Scene& scene) {
   auto* questionImage = question->AddComponent<Image>();
   questionImage->sprite = Resources::LoadSprite("ui/panel");
   questionImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  question->AddComponent<PopUpEntrance>();
   Label(*question, "Question", "create_close_question", "Leave the workshop? This slime will not be kept.",
         {0.5f, 0.5f}, {0.0f, 70.0f}, {760.0f, 300.0f}, 58.0f);
   LabelButton(*question, "Yes Button", "yes", "Yes", {-200.0f, -200.0f}, {340.0f, 140.0f}, kPink, wizardObject,

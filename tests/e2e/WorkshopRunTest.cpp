@@ -46,25 +46,25 @@ TEST(WorkshopRun, MakesASlimeByDraggingNamesItAndPlaysIt) {
   // of a phase moves on.
   int turn = 0;
   std::ostringstream script;
-  script << "wait 3 frames\nscreenshot " << dir << "/1-base.png\n"
-         << "tap Base LiquidMetal\nwait 3 frames\n"
+  script << "wait 8 frames\nscreenshot " << dir << "/1-base.png\n"
+         << "tap Base LiquidMetal\nwait 8 frames\n"
          << "press 270 300\nwait 1 frames\n"
          << Rub(25, turn) << "screenshot " << dir << "/2-growing.png\n"
-         << "mark resting\nwait 10 frames\nrelease\nwait 3 frames\npress 270 300\nwait 1 frames\n"
+         << "mark resting\nwait 10 frames\nrelease\nwait 8 frames\npress 270 300\nwait 1 frames\n"
          << Rub(24, turn) << "mark 49 moving frames\n"
-         << Rub(1, turn) << "mark 50 moving frames\nrelease\nwait 3 frames\n"
+         << Rub(1, turn) << "mark 50 moving frames\nrelease\nwait 8 frames\n"
          << "screenshot " << dir << "/3-colour.png\n"
-         << "tap Color 5E9BFFFF\nwait 3 frames\npress 270 300\nwait 1 frames\n"
+         << "tap Color 5E9BFFFF\nwait 8 frames\npress 270 300\nwait 1 frames\n"
          << Rub(30, turn) << "screenshot " << dir << "/4-colouring.png\n"
-         << Rub(20, turn) << "release\nwait 3 frames\n"
+         << Rub(20, turn) << "release\nwait 8 frames\n"
          << "screenshot " << dir << "/5-decoration.png\n"
-         << "tap Decoration 2\nwait 3 frames\npress 270 300\nwait 1 frames\n"
+         << "tap Decoration 2\nwait 8 frames\npress 270 300\nwait 1 frames\n"
          << Rub(30, turn) << "screenshot " << dir << "/6-decorating.png\n"
-         << Rub(20, turn) << "release\nwait 3 frames\n"
+         << Rub(20, turn) << "release\nwait 8 frames\n"
          << "screenshot " << dir << "/7-name.png\n"
-         << "tap Name Field\nwait 3 frames\ntype Mercury 咕噜\nwait 2 frames\n"
+         << "tap Name Field\nwait 8 frames\ntype Mercury 咕噜\nwait 2 frames\n"
          << "screenshot " << dir << "/8-typed.png\n"
-         << "tap OK Button\nwait 3 frames\nscreenshot " << dir << "/9-ready.png\n"
+         << "tap OK Button\nwait 8 frames\nscreenshot " << dir << "/9-ready.png\n"
          << "tap Play Button\nwait 20 frames\nscreenshot " << dir << "/10-play.png\nwait 2 frames\nquit\n";
   std::ofstream(dir + "/workshop.txt") << script.str();
 
