@@ -36,9 +36,14 @@ using glm::vec4;
 
 // Timer units a second of moving drag: a phase (from 1 to past 10) takes 3 s of rubbing.
 constexpr float kTimerSpeed = 3.0f;
-// The slime grows from 1.5 to about 2.4 in the workshop; its seat scales that down so the
-// grown slime sits in the bowl with room around it.
-constexpr float kSeatScale = 1.45f / 2.43f;
+// The slime grows from a scale of 1.5 to about 2.43 in the workshop, and the grown slime sits
+// in the bowl with room around it (1.45 world units across the middle). The deformer springs
+// back in mesh units and measures pushes in the body's scaled units, so a seat that scales
+// the body down (on a mesh grown to match) keeps the surface from crumpling under the
+// workshop's strong pushes, as the play scene's small body scale does.
+constexpr float kStartScale = 1.5f;
+constexpr float kSeatScale = 0.3f;
+constexpr float kMeshGrowth = 1.45f / (2.43f * kSeatScale);
 
 constexpr vec4 kInk{0.30f, 0.14f, 0.40f, 1.0f};
 constexpr vec4 kSoftInk{0.45f, 0.32f, 0.55f, 1.0f};
@@ -124,7 +129,7 @@ GameObject* BuildSlime(engine::Scene& scene, std::vector<std::shared_ptr<engine:
   seat->transform().localPosition = scenes::kSlimeSeat;
   seat->transform().localScale = vec3(kSeatScale);
   const scenes::SlimeBodyRecipe& jelly = scenes::kSlimeBodies[scenes::kJellyBody];
-  GameObject* slime = scenes::AddSlimeBody(*seat, jelly, 2.0f);
+  GameObject* slime = scenes::AddSlimeBody(*seat, jelly, 2.0f, kMeshGrowth, kStartScale);
   slime->name = "Slime";
   auto* squish = slime->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");

@@ -63,13 +63,14 @@ void AddBowlOnTable(engine::Scene& scene) {
   bowl->AddComponent<MeshRenderer>()->sharedMaterials = {glaze};
 }
 
-engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyRecipe& recipe, float decorationTiling) {
+engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyRecipe& recipe, float decorationTiling,
+                                 float meshGrowth, float scale) {
   using namespace engine;
   GameObject* slime = parent.CreateChild(recipe.name);
-  slime->transform().localScale = glm::vec3(kSlimeScale);
+  slime->transform().localScale = glm::vec3(scale);
   slime->transform().SetLocalEulerAngles({0.0f, 24.0f, 0.0f});
   body::BlobShape shape = recipe.shape;
-  shape.radius *= kSlimeMeshGrowth;
+  shape.radius *= meshGrowth;
   slime->AddComponent<MeshFilter>()->sharedMesh = body::MakeBlobMesh(shape);
   // Element 0 is the decoration layer, element 1 the body surface under it.
   auto decoration = std::make_shared<Material>();

@@ -36,7 +36,9 @@ inline constexpr float kSlimeMeshGrowth = kSlimeRadius / kSlimeScale;
 // The dotted table mat and the glazed bowl on it, at the scene's origin.
 void AddBowlOnTable(engine::Scene& scene);
 // A body of `recipe` under `parent`: the blob mesh, decoration layer 0 (clear, tiled) over
-// body surface 1, a collider the pointer's rays hit and a deformer.
-engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyRecipe& recipe, float decorationTiling);
+// body surface 1, a collider the pointer's rays hit and a deformer. The mesh is `meshGrowth`
+// times the recipe's size and drawn at `scale`; the play scene's by default.
+engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyRecipe& recipe, float decorationTiling,
+                                 float meshGrowth = kSlimeMeshGrowth, float scale = kSlimeScale);
 
 }  // namespace scenes
