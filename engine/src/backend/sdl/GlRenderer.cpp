@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/UnusedAssets.h"
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
 
@@ -59,7 +60,7 @@ void GlRenderer::RenderFrame(int width, int height) {
   interface_.Draw(width, height);
   target_.MarkDrawn();
   text_.EndFrame();
-  if (frame_ % 120 == 0) {
+  if (frame_ % 120 == 0 || internal::TakeUnloadUnusedAssetsRequest()) {
     meshes_.PurgeExpired();
     textures_.PurgeExpired();
     drawList_.PurgeExpired();

@@ -1,0 +1,53 @@
+#pragma once
+// The picture scene's controller: a photo from the camera or a picture from the gallery
+// becomes the main texture of the slime's material; the header shows the coins, shares a
+// screenshot (100 coins once the chooser opens) and leads back to the main scene.
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/NativeGallery.h"
+#include "engine/Object.h"
+#include "engine/Texture.h"
+#include "engine/Ui.h"
+
+class PhotoSlime : public engine::Component {
+ public:
+  // The largest picture side asked of the camera and of the gallery, pixels.
+  static constexpr int kMaxPictureSide = 512;
+
+  // The slime; its mesh renderer's own material receives the picture.
+  engine::Ref<engine::GameObject> PicSlime;
+  // Subject and text of a shared screenshot.
+  std::string text = "Look at my picture slime!";
+  // Shows the stored coin total, refreshed every frame.
+  engine::Ref<engine::Text> coinsText;
+  // Hidden while the screenshot is taken, so it stays out of the picture.
+  engine::Ref<engine::GameObject> ShareImagePanel;
+  // Read by nothing; kept for the scene's values.
+  std::string message;
+  std::string subject;
+
+  // "Camera Open", then a photo of at most 512 pixels unless the camera is busy.
+  void OpenCamera();
+  // A photo no larger than `maxSize`; logs the permission the camera answers.
+  void TakePicture(int maxSize);
+  // The gallery, at most 512 pixels a side, with thumbnails.
+  void LoadAnImage();
+  // Click sound, then a screenshot without ShareImagePanel, shared through the chooser.
+  void OnScreenShotClick();
+  // Click sound, then the main scene.
+  void OnMainMenuClick();
+
+  void Start() override;
+  void Update() override;
+  const engine::OperationTable& Operations() const override;
+
+ private:
+  void OnCameraPicture(const std::string& path, int maxSize);
+  void OnGalleryPicture(const engine::PickedImage& image);
+  void OnGalleryError(const std::string& error);
+  // The refusal a player sees, with the log lines behind it; the slime keeps its picture.
+  void RefusePicture(const std::string& path, const std::string& reason);
+  void ApplyPicture(std::shared_ptr<engine::Texture2D> picture);
+};
