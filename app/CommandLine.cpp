@@ -22,6 +22,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
   cli.add_option("--log", o.log, "Also write the log to this file");
   cli.add_option("--screenshot", o.screenshot, "Write the last frame of the run as a PNG");
   cli.add_option("--host", o.host, "Attach the development host, e.g. channel=vivo,age=17,reward=true");
+  cli.add_option("--camera-picture", o.cameraPicture, "The camera takes this picture file (a stand-in camera)");
+  cli.add_option("--gallery-pick", o.galleryPick, "The gallery answers a pick with this file, without its picker");
   cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
   cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
   try {

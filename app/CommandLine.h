@@ -17,6 +17,8 @@ struct Options {
   std::string log;
   std::string screenshot;
   std::string host;
+  std::string cameraPicture;  // the stand-in camera's picture
+  std::string galleryPick;    // what the gallery's next pick answers with
   int width = 540;
   int height = 960;
 };

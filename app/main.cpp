@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   if (!o.settings.empty() && !std::filesystem::exists(o.settings))
     engine::Log::Warning("Settings file " + o.settings + " does not exist; the game starts with the default settings");
 
+  if (!o.cameraPicture.empty()) engine::Settings::Set("camera.picture", o.cameraPicture);
+  if (!o.galleryPick.empty()) engine::Settings::Set("gallery.pick", o.galleryPick);
   if (!o.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);

@@ -6,6 +6,7 @@
 #include "scenes/lab/LabScene.h"
 #include "scenes/main/MainScene.h"
 #include "scenes/motion/MotionScene.h"
+#include "scenes/picture/PictureScene.h"
 #include "scenes/play/PlayScene.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/host/ChannelDemoScene.h"
@@ -25,8 +26,7 @@ void RegisterBuildList() {
   // The play scene follows the main scene: the pause menu's back goes one index down.
   SceneManager::AddToBuildList("Scene", BuildPlayScene);
   SceneManager::AddToBuildList("CreateSlime", BuildWorkshopScene);
-  SceneManager::AddToBuildList("Picture Slime",
-                               PlaceholderScene("Picture Slime", "Put a photo or a picture on a slime."));
+  SceneManager::AddToBuildList("Picture Slime", BuildPictureScene);
   SceneManager::AddToBuildList("health", BuildHealthScene);
   // The pause menu's home: the title.
   SceneManager::AddToBuildList("Scene1", BuildTitleHandOverScene);

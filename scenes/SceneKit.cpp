@@ -1,8 +1,11 @@
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Resources.h"
+#include "game/shell/LocalizationText.h"
 
 namespace scenes {
 
@@ -83,6 +86,34 @@ engine::Button* AddButton(engine::GameObject& parent, std::string name, std::str
     text->bold = true;
   }
   return button;
+}
+
+engine::GameObject* AddIconButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                                  glm::vec2 size, glm::vec4 color, const char* icon, engine::GameObject* target,
+                                  const char* operation, const std::string& label) {
+  const glm::vec4 white{1.0f};
+  engine::Button* button = AddButton(parent, name, "", anchor, position, size, target, operation, "ui/button");
+  engine::GameObject& object = button->gameObject();
+  object.GetComponent<engine::Image>()->color = color;
+  const float iconSize = size.y * (label.empty() ? 0.62f : 0.52f);
+  const glm::vec2 iconAt = label.empty() ? glm::vec2(0.0f) : glm::vec2(-size.x * 0.5f + size.y * 0.48f, 0.0f);
+  engine::Image* image = AddImage(object, "Icon", {0.5f, 0.5f}, iconAt, {iconSize, iconSize}, white, icon);
+  image->raycastTarget = false;
+  if (!label.empty()) {
+    const float left = size.y * 0.85f;  // the icon's share of the button
+    engine::Text* text = AddText(object, "Label", label, {0.5f, 0.5f}, {left * 0.5f - size.y * 0.05f, 0.0f},
+                                 {size.x - left, size.y}, std::min(size.y * 0.36f, 60.0f), white);
+    text->bold = true;
+    text->outlineColor = {0.25f, 0.10f, 0.30f, 0.45f};
+  }
+  return &object;
+}
+
+void Localize(engine::Text& label, const char* key) { label.gameObject().AddComponent<LocalizationText>()->key = key; }
+
+void LocalizeLabel(engine::GameObject& button, const char* key) {
+  if (engine::GameObject* label = button.Find("Label"))
+    if (auto* text = label->GetComponent<engine::Text>()) Localize(*text, key);
 }
 
 }  // namespace scenes

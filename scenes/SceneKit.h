@@ -30,4 +30,14 @@ engine::Button* AddButton(engine::GameObject& parent, std::string name, std::str
                           glm::vec2 position, glm::vec2 size, engine::GameObject* target = nullptr,
                           std::string operation = {}, std::string spriteName = "ui/button");
 
+// A tinted button with a white icon, and a label beside it when one is given (none: the
+// icon alone, centred).
+engine::GameObject* AddIconButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                                  glm::vec2 size, glm::vec4 color, const char* icon, engine::GameObject* target,
+                                  const char* operation, const std::string& label = {});
+// The label follows the string table's language (the text set here shows until it starts).
+void Localize(engine::Text& label, const char* key);
+// The same for a button's "Label" child.
+void LocalizeLabel(engine::GameObject& button, const char* key);
+
 }  // namespace scenes

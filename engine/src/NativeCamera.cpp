@@ -40,6 +40,13 @@ CameraState& C() {
 
 std::string StandInPicture() { return Settings::GetString("camera.picture"); }
 
+// "camera.webcam" = false leaves the webcam alone (a player's choice, and tests on machines
+// that have one).
+std::optional<internal::Webcam> Webcam() {
+  if (!Settings::GetBool("camera.webcam", true)) return std::nullopt;
+  return internal::FindWebcam();
+}
+
 // "IMG_20240131_154502.png" in the data folder's "Camera" folder.
 std::string NewPhotoPath() {
   const std::filesystem::path folder = std::filesystem::path(Application::persistentDataPath()) / "Camera";
@@ -83,13 +90,13 @@ const char* ToString(CameraPermission permission) {
 
 CameraSource NativeCamera::source() {
   if (!StandInPicture().empty()) return CameraSource::StandIn;
-  if (internal::FindWebcam()) return CameraSource::Webcam;
+  if (Webcam()) return CameraSource::Webcam;
   return CameraSource::None;
 }
 
 std::string NativeCamera::sourceDescription() {
   if (std::string picture = StandInPicture(); !picture.empty()) return "stand-in camera: " + picture;
-  if (auto webcam = internal::FindWebcam()) return webcam->name + " (" + webcam->device + ")";
+  if (auto webcam = Webcam()) return webcam->name + " (" + webcam->device + ")";
   return {};
 }
 
@@ -114,7 +121,7 @@ CameraPermission NativeCamera::TakePicture(PictureCallback callback, int maxSize
     return CameraPermission::Granted;
   }
 
-  const std::optional<internal::Webcam> webcam = internal::FindWebcam();
+  const std::optional<internal::Webcam> webcam = Webcam();
   if (!webcam) {
     if (!c.toldNone) Log::Message("Camera: this computer has no camera; nothing was taken");
     c.toldNone = true;

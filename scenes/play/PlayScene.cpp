@@ -54,37 +54,14 @@ constexpr vec4 kSky{0.36f, 0.70f, 0.96f, 1.0f};
 constexpr vec4 kOrange{0.99f, 0.63f, 0.30f, 1.0f};
 constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
 
-GameObject* AddIconButton(GameObject& parent, const char* name, vec2 anchor, vec2 position, vec2 size, vec4 color,
-                          const char* icon, GameObject* target, const char* operation, const std::string& label = {}) {
-  engine::Button* button =
-      scenes::AddButton(parent, name, "", anchor, position, size, target, operation, "ui/button");
-  GameObject& object = button->gameObject();
-  object.GetComponent<engine::Image>()->color = color;
-  const float iconSize = size.y * (label.empty() ? 0.62f : 0.52f);
-  const vec2 iconAt = label.empty() ? vec2(0.0f) : vec2(-size.x * 0.5f + size.y * 0.48f, 0.0f);
-  engine::Image* image = scenes::AddImage(object, "Icon", {0.5f, 0.5f}, iconAt, {iconSize, iconSize}, kWhite, icon);
-  image->raycastTarget = false;
-  if (!label.empty()) {
-    const float left = size.y * 0.85f;  // the icon's share of the button
-    engine::Text* text = scenes::AddText(object, "Label", label, {0.5f, 0.5f}, {left * 0.5f - size.y * 0.05f, 0.0f},
-                                         {size.x - left, size.y}, std::min(size.y * 0.36f, 60.0f), kWhite);
-    text->bold = true;
-    text->outlineColor = {0.25f, 0.10f, 0.30f, 0.45f};
-  }
-  return &object;
-}
-
 GameObject* AddLabelButton(GameObject& parent, const char* name, const std::string& label, vec2 position, vec2 size,
                            vec4 color, const char* icon, GameObject* target, const char* operation) {
-  return AddIconButton(parent, name, {0.5f, 0.5f}, position, size, color, icon, target, operation, label);
+  return scenes::AddIconButton(parent, name, {0.5f, 0.5f}, position, size, color, icon, target, operation, label);
 }
 
-// The label follows the string table's language (the text set here shows until it starts).
-void Localize(engine::Text& label, const char* key) { label.gameObject().AddComponent<LocalizationText>()->key = key; }
-void LocalizeLabel(GameObject& button, const char* key) {
-  if (GameObject* label = button.Find("Label"))
-    if (auto* text = label->GetComponent<engine::Text>()) Localize(*text, key);
-}
+using scenes::AddIconButton;
+using scenes::Localize;
+using scenes::LocalizeLabel;
 
 std::shared_ptr<engine::Texture2D> Texture(const std::string& name) { return engine::Resources::LoadTexture(name); }
 

@@ -32,40 +32,6 @@ void ExpectNear(glm::u8vec4 got, glm::u8vec4 want, const std::string& where) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 40) << where << " channel " << c;
 }
 
-std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void PutBigEndian(Bytes& b, std::size_t at, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
-}
-
-// A PNG whose header claims another size (its checksum mended, so only the size is wrong).
-Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
-  Bytes png = testpictures::PngBytes(testpictures::Quarters(8, 8));
-  PutBigEndian(png, 16, width, 4);
-  PutBigEndian(png, 20, height, 4);
-  PutBigEndian(png, 29, Crc32(&png[12], 17), 4);
-  return png;
-}
-
-// A JPEG whose frame header claims another size.
-Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
-  Bytes jpeg = testpictures::JpegBytes(testpictures::Quarters(16, 16));
-  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
-    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-      PutBigEndian(jpeg, i + 5, height, 2);
-      PutBigEndian(jpeg, i + 7, width, 2);
-      break;
-    }
-  return jpeg;
-}
-
 struct SizeCase {
   const char* name;
   int width, height;
@@ -160,11 +126,11 @@ TEST(PictureFileTest, DamagedTinyAndHugePicturesAreRefusedWithAReason) {
       {"JPEG cut in half", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), "damaged"},
       {"PNG cut in half", Bytes(png.begin(), png.begin() + png.size() / 2), "damaged"},
       {"PNG with a broken checksum", pngFlipped, "damaged"},
-      {"JPEG claiming 1008 x 49936", JpegClaiming(1008, 49936), "too large"},
+      {"JPEG claiming 1008 x 49936", testpictures::JpegClaiming(1008, 49936), "too large"},
       // At the cap the header passes; the missing picture data then refuses it.
-      {"JPEG claiming 8000 x 6000", JpegClaiming(8000, 6000), "damaged"},
-      {"PNG claiming 20000 x 20000", PngClaiming(20000, 20000), "too large"},
-      {"PNG claiming no pixels", PngClaiming(0, 10), "damaged"},
+      {"JPEG claiming 8000 x 6000", testpictures::JpegClaiming(8000, 6000), "damaged"},
+      {"PNG claiming 20000 x 20000", testpictures::PngClaiming(20000, 20000), "too large"},
+      {"PNG claiming no pixels", testpictures::PngClaiming(0, 10), "damaged"},
   };
   for (const RefusalCase& c : cases) {
     const PictureLoad load = PictureFile::Decode(c.bytes.data(), c.bytes.size(), 512, c.name);

@@ -14,7 +14,39 @@ void Append(void* context, void* data, int size) {
   out->insert(out->end(), bytes, bytes + size);
 }
 
+std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> png = PngBytes(Quarters(8, 8));
+  PutBigEndian(png, 16, width, 4);
+  PutBigEndian(png, 20, height, 4);
+  PutBigEndian(png, 29, Crc32(&png[12], 17), 4);
+  return png;
+}
+
+std::vector<std::uint8_t> JpegClaiming(std::uint16_t width, std::uint16_t height) {
+  std::vector<std::uint8_t> jpeg = JpegBytes(Quarters(16, 16));
+  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      PutBigEndian(jpeg, i + 5, height, 2);
+      PutBigEndian(jpeg, i + 7, width, 2);
+      break;
+    }
+  return jpeg;
+}
 
 engine::Texture2D Quarters(int width, int height) {
   engine::Texture2D picture(width, height, "quarters");

@@ -22,6 +22,10 @@ std::vector<std::uint8_t> JpegBytes(const engine::Texture2D& picture, int qualit
 // The JPEG with an APP1 "Exif" block right after its start marker, carrying `orientation`.
 std::vector<std::uint8_t> WithExifOrientation(const std::vector<std::uint8_t>& jpeg, int orientation,
                                               bool bigEndian = false);
+// A small picture whose header claims another size (a PNG's checksum mended, so only the
+// size is wrong).
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height);
+std::vector<std::uint8_t> JpegClaiming(std::uint16_t width, std::uint16_t height);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace testpictures

@@ -3,8 +3,8 @@
 //   the stand-in camera: a picture file named by the setting "camera.picture" (the command
 //     line's --camera-picture); taking a photo hands back that file, so tests and scripted
 //     runs reach the whole road of a photo;
-//   a webcam: the first V4L2 video-capture device (/dev/video0...); a photo is one frame,
-//     written as a PNG into the data folder's "Camera" folder;
+//   a webcam: the first V4L2 video-capture device (/dev/video0...) unless "camera.webcam"
+//     is false; a photo is one frame, written as a PNG into the data folder's "Camera" folder;
 //   none: a request answers "nothing was taken".
 // The camera is busy from a request until its callback has run: one photo at a time.
 

@@ -1,0 +1,150 @@
+#include "scenes/picture/PictureScene.h"
+
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Renderers.h"
+#include "engine/Resources.h"
+#include "engine/Ui.h"
+#include "game/body/MeshDeformer.h"
+#include "game/body/MeshDeformerInput.h"
+#include "game/body/SlimeLook.h"
+#include "game/diagnostics/StaticScript.h"
+#include "game/picture/CameraNotice.h"
+#include "game/picture/PhotoSlime.h"
+#include "scenes/SceneKit.h"
+#include "scenes/picture/PictureArt.h"
+#include "scenes/play/BowlOnTable.h"
+
+namespace {
+
+using engine::GameObject;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+constexpr vec4 kInk{0.30f, 0.14f, 0.40f, 1.0f};
+constexpr vec4 kHeaderColor{0.52f, 0.33f, 0.74f, 0.96f};
+constexpr vec4 kPink{0.98f, 0.52f, 0.72f, 1.0f};
+constexpr vec4 kOrange{0.99f, 0.63f, 0.30f, 1.0f};
+constexpr vec4 kSky{0.36f, 0.66f, 0.96f, 1.0f};
+constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
+
+}  // namespace
+
+void BuildPictureScene(engine::Scene& scene) {
+  using namespace engine;
+  scenes::RegisterPictureArt();
+
+  // ---- The error reporter and the click sound of this scene's buttons.
+  GameObject* reporterObject = scene.CreateObject("StaticScript");
+  auto* clickSource = reporterObject->AddComponent<AudioSource>();
+  clickSource->clip = Resources::LoadClip("click");
+  reporterObject->AddComponent<StaticScript>()->adSrc = clickSource;
+
+  // ---- The slime in its bowl, seen a little more from above than in the play scene, so
+  // the picture on its top faces the player.
+  Camera* camera = scenes::AddCamera(scene, {0.0f, 7.6f, -7.2f}, {0.0f, 0.2f, 0.0f});
+  camera->fieldOfView = 50.0f;
+  camera->backgroundBottom = {1.0f, 0.86f, 0.80f, 1.0f};
+  camera->backgroundTop = {0.78f, 0.72f, 0.99f, 1.0f};
+  Light* light = scenes::AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
+  light->color = {1.0f, 0.97f, 0.93f};
+  scenes::AddBowlOnTable(scene);
+
+  GameObject* holder = scene.CreateObject("Slime Holder");
+  holder->transform().localPosition = scenes::kSlimeSeat;
+  // The jelly body, its picture spread once over the top half, and the picture its one
+  // material: the material the photo goes on.
+  scenes::SlimeBodyRecipe recipe = scenes::kSlimeBodies[scenes::kJellyBody];
+  recipe.name = "Picture Slime Body";
+  recipe.shape.uvTiles = 1.0f;
+  GameObject* slime = scenes::AddSlimeBody(*holder, recipe, 1.0f);
+  auto* renderer = slime->GetComponent<MeshRenderer>();
+  auto picture = renderer->sharedMaterials.back()->Clone();
+  picture->name = "Picture";
+  picture->mainTexture = scenes::WaitingPicture();
+  renderer->sharedMaterials = {picture};
+  const body::PlayLook classic = *body::PlayLookOf(SlimeType::Classic);
+  auto* deformer = slime->GetComponent<MeshDeformer>();
+  deformer->springForce = classic.springForce;
+  deformer->dampingDown = classic.dampingDown;
+  deformer->dampingUp = classic.dampingUp;
+  GameObject* inputObject = scene.CreateObject("Slime Input");
+  inputObject->AddComponent<MeshDeformerInput>()->force = classic.force;
+
+  // ---- The interface. Everything the player presses sits in one panel, hidden while a
+  // screenshot is taken: the picture shows the slime and the title only.
+  GameObject* canvas = scenes::AddCanvas(scene, "Canvas");
+  canvas->GetComponent<RectTransform>()->Stretch();
+  GameObject* controllerObject = scene.CreateObject("PhotoSlime");
+  auto* photo = controllerObject->AddComponent<PhotoSlime>();
+  photo->text = "Look at my picture slime in Gloopery!";
+  photo->subject = photo->text;
+  photo->message = photo->text;
+  photo->PicSlime = slime;
+
+  Text* title = scenes::AddText(*canvas, "Title", "Picture slime", {0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 120.0f},
+                                84.0f, kInk);
+  title->bold = true;
+  title->outlineColor = {1.0f, 1.0f, 1.0f, 0.6f};
+  scenes::Localize(*title, "picture_title");
+
+  GameObject* panel = canvas->CreateChild("Share Image Panel");
+  panel->layer = kUiLayer;
+  panel->AddComponent<RectTransform>()->Stretch();
+  photo->ShareImagePanel = panel;
+
+  // Header: back to the main menu, the coin total, share.
+  GameObject* header = scenes::AddElement(*panel, "Header", {0.5f, 1.0f}, {0.0f, -118.0f}, {1080.0f, 236.0f});
+  auto* headerImage = header->AddComponent<Image>();
+  headerImage->sprite = Resources::LoadSprite("ui/panel");
+  headerImage->color = kHeaderColor;
+  scenes::AddIconButton(*header, "Main Menu Button", {0.0f, 0.5f}, {120.0f, -6.0f}, {160.0f, 160.0f}, kPink,
+                        "ui/icon_home", controllerObject, "OnMainMenuClick");
+  GameObject* coinPill = scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {420.0f, -6.0f}, {360.0f, 128.0f});
+  auto* pillImage = coinPill->AddComponent<Image>();
+  pillImage->sprite = Resources::LoadSprite("ui/panel");
+  pillImage->color = {1.0f, 1.0f, 1.0f, 0.92f};
+  pillImage->raycastTarget = false;
+  scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, vec4(1.0f), "ui/coin")
+      ->raycastTarget = false;
+  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {225.0f, 0.0f}, {220.0f, 110.0f},
+                                    64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
+  coinsText->bold = true;
+  coinsText->alignment = TextAlign::MiddleLeft;
+  photo->coinsText = coinsText;
+  scenes::LocalizeLabel(*scenes::AddIconButton(*header, "Share Button", {1.0f, 0.5f}, {-175.0f, -6.0f},
+                                               {300.0f, 160.0f}, kOrange, "ui/icon_share", controllerObject,
+                                               "OnScreenShotClick", "Share"),
+                        "picture_share");
+
+  // The picture buttons at the bottom, on a soft card.
+  GameObject* card = scenes::AddElement(*panel, "Picture Buttons", {0.5f, 0.0f}, {0.0f, 215.0f}, {1000.0f, 330.0f});
+  auto* cardImage = card->AddComponent<Image>();
+  cardImage->sprite = Resources::LoadSprite("ui/panel");
+  cardImage->color = {1.0f, 1.0f, 1.0f, 0.82f};
+  scenes::LocalizeLabel(*scenes::AddIconButton(*card, "Camera Button", {0.5f, 0.5f}, {-235.0f, 25.0f},
+                                               {430.0f, 170.0f}, kSky, "ui/icon_camera", controllerObject,
+                                               "OpenCamera", "Camera"),
+                        "picture_camera");
+  scenes::LocalizeLabel(*scenes::AddIconButton(*card, "Gallery Button", {0.5f, 0.5f}, {235.0f, 25.0f},
+                                               {430.0f, 170.0f}, kGreen, "ui/icon_gallery", controllerObject,
+                                               "LoadAnImage", "Gallery"),
+                        "picture_gallery");
+  Text* hint = scenes::AddText(*card, "Hint", "Squish the slime, then share it!", {0.5f, 0.0f}, {0.0f, 52.0f},
+                               {940.0f, 60.0f}, 40.0f, {0.42f, 0.28f, 0.52f, 1.0f});
+  scenes::Localize(*hint, "picture_hint");
+
+  // Said only when this computer has no camera.
+  GameObject* notice = scenes::AddElement(*panel, "No Camera Notice", {0.5f, 0.0f}, {0.0f, 445.0f}, {860.0f, 80.0f});
+  auto* noticeImage = notice->AddComponent<Image>();
+  noticeImage->sprite = Resources::LoadSprite("ui/panel");
+  noticeImage->color = {0.30f, 0.14f, 0.40f, 0.72f};
+  noticeImage->raycastTarget = false;
+  scenes::Localize(*scenes::AddText(*notice, "Text", "No camera on this computer: pick a picture from the gallery",
+                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {830.0f, 70.0f}, 34.0f, vec4(1.0f)),
+                   "picture_no_camera");
+  notice->SetActive(false);
+  controllerObject->AddComponent<CameraNotice>()->notice = notice;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The picture scene "Picture Slime": a slime in its bowl that wears a photo from the camera
+// or a picture from the gallery, to squish and to share. Needs the generated art first.
+
+#include "engine/Scene.h"
+
+void BuildPictureScene(engine::Scene& scene);

@@ -1,0 +1,125 @@
+// The desktop camera: the stand-in picture, no camera at all, and what "busy" means.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/EngineFixture.h"
+#include "engine/NativeCamera.h"
+#include "engine/Settings.h"
+#include "support/PictureBytes.h"
+
+namespace {
+
+using engine::CameraPermission;
+using engine::CameraSource;
+using engine::NativeCamera;
+
+class NativeCameraTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    NativeCamera::Reset();
+    engine::Settings::Clear();
+    engine::Settings::Set("camera.webcam", "false");  // whatever this machine has
+    folder = ::testing::TempDir() + "/native_camera_test";
+    std::filesystem::create_directories(folder);
+    photo = folder + "/photo.jpg";
+    testpictures::WriteBytes(photo, testpictures::JpegBytes(testpictures::Quarters(640, 480), 80));
+  }
+  void TearDown() override {
+    NativeCamera::Reset();
+    engine::Settings::Clear();
+    EngineTest::TearDown();
+  }
+  // Lets the background finish, then the frame that delivers its answer.
+  void Settle() {
+    NativeCamera::WaitForBackgroundWork();
+    Frames(1);
+  }
+
+  std::string folder, photo;
+  std::vector<std::string> taken;
+  NativeCamera::PictureCallback Record() {
+    return [this](const std::string& path) { taken.push_back(path); };
+  }
+};
+
+TEST_F(NativeCameraTest, TheStandInCameraHandsBackItsPictureReadyAtTheAskedSize) {
+  testpictures::WriteBytes(photo, testpictures::JpegBytes(testpictures::Quarters(4000, 3000), 80));
+  engine::Settings::Set("camera.picture", photo);
+  EXPECT_EQ(NativeCamera::source(), CameraSource::StandIn);
+  EXPECT_EQ(NativeCamera::TakePicture(Record(), 512), CameraPermission::Granted);
+  EXPECT_TRUE(NativeCamera::IsCameraBusy());
+  EXPECT_TRUE(taken.empty());  // never inside the request
+  Settle();
+  ASSERT_EQ(taken, std::vector<std::string>{photo});
+  EXPECT_FALSE(NativeCamera::IsCameraBusy());
+  auto texture = NativeCamera::LoadImageAtPath(photo, 512);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 512);
+  EXPECT_EQ(texture->height(), 384);
+  // Another size is decoded afresh, not taken from the prepared one.
+  auto small = NativeCamera::LoadImageAtPath(photo, 100);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->width(), 100);
+}
+
+TEST_F(NativeCameraTest, WhileBusyAFurtherRequestIsDroppedAndOnlyTheFirstAnswers) {
+  engine::Settings::Set("camera.picture", photo);
+  NativeCamera::TakePicture(Record(), 512);
+  NativeCamera::TakePicture(Record(), 512);
+  Settle();
+  Frames(2);
+  EXPECT_EQ(taken.size(), 1u);
+  // Free again: the next request answers.
+  NativeCamera::TakePicture(Record(), 512);
+  Settle();
+  EXPECT_EQ(taken.size(), 2u);
+}
+
+TEST_F(NativeCameraTest, WithoutACameraNothingIsTakenAndTheLogSaysSoOnce) {
+  EXPECT_EQ(NativeCamera::source(), CameraSource::None);
+  EXPECT_EQ(NativeCamera::sourceDescription(), "");
+  EXPECT_EQ(NativeCamera::TakePicture(Record(), 512), CameraPermission::Granted);
+  EXPECT_TRUE(NativeCamera::IsCameraBusy());
+  Settle();
+  EXPECT_EQ(taken, std::vector<std::string>{""});
+  EXPECT_FALSE(NativeCamera::IsCameraBusy());
+  NativeCamera::TakePicture(Record(), 512);
+  Settle();
+  int told = 0;
+  for (const auto& e : log) told += e.text == "Camera: this computer has no camera; nothing was taken";
+  EXPECT_EQ(told, 1);
+}
+
+TEST_F(NativeCameraTest, AMissingStandInPictureTakesNothingWithAWarning) {
+  engine::Settings::Set("camera.picture", folder + "/gone.jpg");
+  NativeCamera::TakePicture(Record(), 512);
+  Settle();
+  EXPECT_EQ(taken, std::vector<std::string>{""});
+  EXPECT_EQ(CountLevel(engine::LogLevel::Warning), 1);
+}
+
+TEST_F(NativeCameraTest, AnUnreadablePictureGivesNoTextureAndItsReason) {
+  const std::string broken = folder + "/broken.jpg";
+  testpictures::WriteBytes(broken, {0xFF, 0xD8, 0xFF});
+  engine::Settings::Set("camera.picture", broken);
+  NativeCamera::TakePicture(Record(), 512);
+  Settle();
+  ASSERT_EQ(taken, std::vector<std::string>{broken});  // the camera took it; loading refuses it
+  std::string why;
+  EXPECT_EQ(NativeCamera::LoadImageAtPath(broken, 512, &why), nullptr);
+  EXPECT_NE(why.find("damaged"), std::string::npos) << why;
+}
+
+TEST_F(NativeCameraTest, AResetForgetsTheRequestThatRuns) {
+  engine::Settings::Set("camera.picture", photo);
+  NativeCamera::TakePicture(Record(), 512);
+  NativeCamera::Reset();
+  EXPECT_FALSE(NativeCamera::IsCameraBusy());
+  Settle();
+  EXPECT_TRUE(taken.empty());
+}
+
+}  // namespace
