@@ -8,6 +8,7 @@
 #include "engine/NativeCamera.h"
 #include "engine/Settings.h"
 #include "support/PictureBytes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ class NativeCameraTest : public EngineTest {
     NativeCamera::Reset();
     engine::Settings::Clear();
     engine::Settings::Set("camera.webcam", "false");  // whatever this machine has
-    folder = ::testing::TempDir() + "/native_camera_test";
-    std::filesystem::create_directories(folder);
+    folder = temp.path();
     photo = folder + "/photo.jpg";
     testpictures::WriteBytes(photo, testpictures::JpegBytes(testpictures::Quarters(640, 480), 80));
   }
@@ -38,6 +38,7 @@ class NativeCameraTest : public EngineTest {
     Frames(1);
   }
 
+  TempFolder temp{"gloopery-camera-"};
   std::string folder, photo;
   std::vector<std::string> taken;
   NativeCamera::PictureCallback Record() {

@@ -12,6 +12,7 @@
 #include "engine/Settings.h"
 #include "engine/Ui.h"
 #include "support/PictureBytes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ class NativeGalleryTest : public EngineTest {
     EngineTest::SetUp();
     NativeGallery::Reset();
     engine::Settings::Clear();
-    folder = ::testing::TempDir() + "/native_gallery_test";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = temp.path();
     engine::Settings::Set("gallery.folder", folder);
   }
   void TearDown() override {
@@ -62,6 +61,7 @@ class NativeGalleryTest : public EngineTest {
     return thumb && thumb->GetComponent<engine::Image>()->sprite != nullptr;
   }
 
+  TempFolder temp{"gloopery-gallery-"};
   std::string folder;
   std::vector<engine::PickedImage> picked;
   std::vector<std::string> errors;

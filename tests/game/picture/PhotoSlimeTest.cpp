@@ -19,6 +19,7 @@
 #include "game/picture/CameraNotice.h"
 #include "game/picture/PhotoSlime.h"
 #include "support/PictureBytes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ class PhotoSlimeTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ResetPlatform();
-    folder = ::testing::TempDir() + "/photo_slime_test";
-    fs::remove_all(folder);
+    folder = temp.path();
     fs::create_directories(folder + "/Pictures");
     engine::Application::SetPersistentDataPath(folder);
     engine::Application::SetPicturesPath(folder + "/Shared");
@@ -109,6 +109,7 @@ class PhotoSlimeTest : public EngineTest {
     });
   }
 
+  TempFolder temp{"gloopery-photo-slime-"};
   std::string folder;
   engine::GameObject* slime = nullptr;
   engine::GameObject* panel = nullptr;
@@ -197,6 +198,7 @@ TEST_F(PhotoSlimeTest, RefusedPicturesLeaveTheSlimeAsItWasWithALogLineAndAToast)
       {"huge", "huge.png", testpictures::PngClaiming(9000, 9000)},
       {"a name that is not UTF-8", "bad-\xff\xfe.jpg", testpictures::JpegBytes(testpictures::Quarters(32, 32))},
   };
+  engine::PlayerPrefs::SetString("lang", "en");
   StartScene();
   for (const bool fromCamera : {true, false})
     for (const Refusal& c : cases) {
@@ -222,6 +224,10 @@ TEST_F(PhotoSlimeTest, RefusedPicturesLeaveTheSlimeAsItWasWithALogLineAndAToast)
       EXPECT_EQ(toast.find("was loaded from gallery"), std::string::npos);
       EXPECT_EQ(toast.find("\xff"), std::string::npos);  // shown with U+FFFD
     }
+  engine::PlayerPrefs::SetString("lang", "zh");
+  engine::Toast::Reset();
+  PickFromGallery(Write("one.jpg", {0xFF}));
+  EXPECT_EQ(engine::Toast::Current(), "这张图片无法使用：one.jpg");
 }
 
 TEST_F(PhotoSlimeTest, TheCoinTextFollowsTheStoreEveryFrame) {
