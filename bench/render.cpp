@@ -1,21 +1,40 @@
-// Frame time of the GL renderer at 540 x 960 (off-screen, SDL_VIDEODRIVER=offscreen): a lit,
-// textured, decorated slime body of about 10k or 40k vertices whose vertices change every
-// frame, so the dynamic vertex buffer is filled again each time. Each iteration moves the
-// vertices, recomputes normals, draws the frame and reads it back (which waits for the GPU
-// to finish, so the time is the whole frame's).
+// Frame time of the GL renderer at 540 x 960.
+// RenderDeformingBody: a lit, textured, decorated slime body of about 10k or 40k vertices
+// whose vertices change every frame, so the dynamic vertex buffer is filled again each time.
+// Each iteration moves the vertices, recomputes normals, draws the frame and reads it back
+// (which waits for the GPU to finish, so the time is the whole frame's).
+// PlaySceneDragging: the play scene while the pointer drags across the slime, a whole frame
+// each iteration (the game's own work, drawing, showing). Reports the median and the 95th
+// percentile of the frame (argument 0: the GPU is waited for once a frame) and of each pass
+// (argument 1: waited for after each pass, which costs some overlap; the frame figure of
+// this run is not the one to quote).
+//
+// Off-screen by default (SDL_VIDEODRIVER=offscreen). In a real window, as a player has it:
+//   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_VIDEODRIVER=x11
+//     build/release/bench_render --benchmark_filter=PlayScene --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "engine/Application.h"
 #include "engine/Backend.h"
+#include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "game/body/BlobMesh.h"
+#include "render/PassTimes.h"
+#include "scenes/BuildList.h"
+#include "scenes/GameStart.h"
 #include "scenes/art/GeneratedArt.h"
 
 namespace {
@@ -33,7 +52,8 @@ bool OpenBackend() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     RegisterGeneratedArt();
     engine::WindowOptions options;
-    options.hidden = true;
+    options.hidden = std::string(getenv("SDL_VIDEODRIVER")) == "offscreen";
+    options.paced = false;
     auto backend = engine::CreateSdlBackend(options);
     if (!backend) return false;
     engine::Runtime::Get().SetBackend(std::move(backend));
@@ -103,6 +123,84 @@ void BM_RenderDeformingBody(benchmark::State& state) {
 
 // Level 5: 10242 vertices, level 6: 40962.
 BENCHMARK(BM_RenderDeformingBody)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(std::clamp(fraction * static_cast<double>(values.size()), 0.0,
+                                                      static_cast<double>(values.size() - 1)));
+  return values[at];
+}
+
+void BM_PlaySceneDragging(benchmark::State& state) {
+  const bool perPass = state.range(0) == 1;
+  if (!OpenBackend()) {
+    state.SkipWithError("no OpenGL ES 3.0 context can be made here");
+    return;
+  }
+  static bool started = [] {
+    const std::string data = (std::filesystem::temp_directory_path() / "gloopery-bench-render").string();
+    std::filesystem::create_directories(data);
+    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetPicturesPath(data + "/Pictures");
+    scenes::RegisterBuildList();
+    scenes::StartOptions options;
+    options.developmentStart = true;
+    return scenes::StartGameServices(options, nullptr);
+  }();
+  if (!started) {
+    state.SkipWithError("the game's services do not start");
+    return;
+  }
+  engine::Runtime& runtime = engine::Runtime::Get();
+  runtime.SetFixedStep(1.0f / 60.0f);
+  engine::SceneManager::LoadSceneNow("Scene");
+  // Shaders are compiled and pictures uploaded in the first frames.
+  for (int i = 0; i < 30; ++i) runtime.Step();
+  // The slime sits at the middle of the screen, a little above it.
+  const glm::vec2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.47f};
+  engine::InputEvent press;
+  press.type = engine::InputEvent::Type::PointerDown;
+  press.position = centre;
+  engine::Input::Queue(press);
+  runtime.Step();
+
+  engine::PassTimes passes;
+  passes.perPass = perPass;
+  engine::PassTimes::Attached() = &passes;
+  std::vector<double> frames;
+  frames.reserve(4096);
+  float t = 0.0f;
+  for (auto _ : state) {
+    // Back and forth across the slime, about a finger's speed.
+    t += 1.0f / 60.0f;
+    engine::InputEvent move;
+    move.type = engine::InputEvent::Type::PointerMove;
+    move.position = centre + glm::vec2(std::sin(t * 2.6f) * 110.0f, std::sin(t * 1.7f) * 45.0f);
+    engine::Input::Queue(move);
+    const auto start = std::chrono::steady_clock::now();
+    runtime.Step();
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  engine::PassTimes::Attached() = nullptr;
+  state.counters["frame_median_ms"] = Percentile(frames, 0.5);
+  state.counters["frame_p95_ms"] = Percentile(frames, 0.95);
+  if (perPass)
+    for (const auto& [name, times] : passes.passes) {
+      std::string key = name;
+      std::replace(key.begin(), key.end(), ' ', '_');
+      state.counters[key + "_median"] = times.Percentile(0.5);
+      state.counters[key + "_p95"] = times.Percentile(0.95);
+    }
+  engine::InputEvent release;
+  release.type = engine::InputEvent::Type::PointerUp;
+  release.position = centre;
+  engine::Input::Queue(release);
+  runtime.Step();
+}
+
+// 0: whole frames; 1: the passes, each waited for.
+BENCHMARK(BM_PlaySceneDragging)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -53,6 +53,9 @@ struct WindowOptions {
   bool vsync = true;
   // Render off-screen only (no window shown); SDL_VIDEODRIVER=offscreen does the same.
   bool hidden = false;
+  // Off: frames follow each other without waiting for the display or a 60 fps cap
+  // (benchmarks).
+  bool paced = true;
 };
 // A real window with OpenGL ES 3.0 and SDL audio; nullptr (with a logged reason) when no
 // window can be made.

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Camera;
+class Mesh;
 class GameObject;
 class MeshFilter;
 class MeshRenderer;

@@ -168,6 +168,30 @@ TEST_F(SdlBackendTest, AChangedMeshIsUploadedAgain) {
   EXPECT_GT(std::abs(before.r - after.r) + std::abs(before.g - after.g) + std::abs(before.b - after.b), 40);
 }
 
+// Surfaces at rest are kept as a picture between frames (software GL): what is drawn over it
+// must look as if the whole frame had been drawn, with the still surfaces in front hiding it.
+TEST_F(SdlBackendTest, FramesOverThePictureOfTheStillSurfacesLookAsIfDrawnWhole) {
+  LoadShowcase();
+  engine::Transform& slime = Find("Slime")->transform();
+  const glm::vec3 rest = slime.localPosition;
+  const glm::vec4 screen{0, 0, 540, 960};
+  // Sunk into the bowl: its rim hides the slime's lower part.
+  slime.localPosition = rest - glm::vec3(0.0f, 0.45f, 0.0f);
+  Texture2D sunkWhole = Frame();  // the first frame: nothing has rested yet
+  slime.localPosition = rest;
+  Texture2D restingWhole = Frame();
+  Texture2D resting;
+  for (int i = 0; i < 20; ++i) resting = Frame();
+  EXPECT_LT(Difference(restingWhole, resting, screen), 20) << "the picture shows what was drawn";
+
+  slime.localPosition = rest - glm::vec3(0.0f, 0.45f, 0.0f);
+  Texture2D sunk = Frame();
+  EXPECT_GT(Difference(resting, sunk, screen), 2000) << "the moved slime left the picture";
+  EXPECT_LT(Difference(sunkWhole, sunk, screen), 40) << "the bowl's rim still hides the sunk slime";
+  for (int i = 0; i < 3; ++i) sunk = Frame();
+  EXPECT_LT(Difference(sunkWhole, sunk, screen), 40);
+}
+
 TEST_F(SdlBackendTest, TextsInLatinAndChineseAreDrawnInTheirRectangles) {
   LoadShowcase();
   Texture2D frame = Frame();

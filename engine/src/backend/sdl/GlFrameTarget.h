@@ -27,6 +27,7 @@ class GlFrameTarget {
   void Release();
 
   unsigned framebuffer() const { return fbo_; }
+  bool multisampled() const { return samples_ > 1; }
   int width() const { return width_; }
   int height() const { return height_; }
 

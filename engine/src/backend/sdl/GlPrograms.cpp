@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdio>
 #include <string>
 
 #include "backend/sdl/GlShaderSources.h"
@@ -10,9 +11,11 @@
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum type, const char* source, const char* what) {
+// `prefix` goes before `source` (the version line and feature switches); may be null.
+GLuint Compile(GLenum type, const char* prefix, const char* source, const char* what) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[2] = {prefix ? prefix : "", source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -26,9 +29,9 @@ GLuint Compile(GLenum type, const char* source, const char* what) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* what) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
+GLuint Link(const char* prefix, const char* vertex, const char* fragment, const char* what) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, prefix, vertex, what);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, prefix, fragment, what);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -55,43 +58,64 @@ GLuint Link(const char* vertex, const char* fragment, const char* what) {
 }  // namespace
 
 bool GlPrograms::Build() {
-  mesh.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
-  quad.id = Link(shaders::kQuadVertex, shaders::kQuadFragment, "quad");
-  background.id = Link(shaders::kBackgroundVertex, shaders::kBackgroundFragment, "background");
-  if (!mesh.id || !quad.id || !background.id) return false;
-
-  const GLuint m = mesh.id;
-  auto at = [m](const char* name) { return glGetUniformLocation(m, name); };
-  mesh.model = at("uModel");
-  mesh.viewProj = at("uViewProj");
-  mesh.normalMat = at("uNormalMat");
-  mesh.uvTransform = at("uUvTransform");
-  mesh.tex = at("uTex");
-  mesh.color = at("uColor");
-  mesh.lightTo = at("uLightTo");
-  mesh.lightColor = at("uLightColor");
-  mesh.ambient = at("uAmbient");
-  mesh.cameraPos = at("uCameraPos");
-  mesh.surface = at("uSurface");
-  mesh.rimLight = at("uRimLight");
-  mesh.lit = at("uLit");
-  mesh.blended = at("uBlended");
-  mesh.layer = at("uLayer");
-  mesh.layerTex = at("uLayerTex");
-  mesh.layerColor = at("uLayerColor");
-  mesh.layerUvTransform = at("uLayerUvTransform");
-  mesh.layerSurface = at("uLayerSurface");
+  static const char* const kVersion = "#version 300 es\n";
+  quad.id = Link(nullptr, shaders::kQuadVertex, shaders::kQuadFragment, "quad");
+  background.id = Link(nullptr, shaders::kBackgroundVertex, shaders::kBackgroundFragment, "background");
+  depth.id = Link(kVersion, shaders::kMeshVertex, shaders::kDepthFragment, "depth");
+  if (!quad.id || !background.id || !depth.id) return false;
   quad.mvp = glGetUniformLocation(quad.id, "uMvp");
   quad.tex = glGetUniformLocation(quad.id, "uTex");
   background.bottom = glGetUniformLocation(background.id, "uBottom");
   background.top = glGetUniformLocation(background.id, "uTop");
-  return true;
+  depth.model = glGetUniformLocation(depth.id, "uModel");
+  depth.viewProj = glGetUniformLocation(depth.id, "uViewProj");
+  // The plain lit surface is what every scene draws: a shader error shows at once.
+  return Mesh(MeshProgram::kLit) != nullptr;
+}
+
+MeshProgram* GlPrograms::Mesh(int features) {
+  MeshProgram& p = mesh_[features & (MeshProgram::kVariants - 1)];
+  if (p.id) return &p;
+  if (p.failed) return nullptr;
+  char prefix[96];
+  std::snprintf(prefix, sizeof prefix, "#version 300 es\n#define LIT %d\n#define LAYER %d\n#define BLENDED %d\n",
+                (features & MeshProgram::kLit) ? 1 : 0, (features & MeshProgram::kLayer) ? 1 : 0,
+                (features & MeshProgram::kBlended) ? 1 : 0);
+  p.id = Link(prefix, shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+  if (!p.id) {
+    p.failed = true;
+    return nullptr;
+  }
+  const GLuint m = p.id;
+  auto at = [m](const char* name) { return glGetUniformLocation(m, name); };
+  p.model = at("uModel");
+  p.viewProj = at("uViewProj");
+  p.normalMat = at("uNormalMat");
+  p.uvTransform = at("uUvTransform");
+  p.tex = at("uTex");
+  p.color = at("uColor");
+  p.lightTo = at("uLightTo");
+  p.lightColor = at("uLightColor");
+  p.ambient = at("uAmbient");
+  p.cameraPos = at("uCameraPos");
+  p.surface = at("uSurface");
+  p.rimLight = at("uRimLight");
+  p.layerTex = at("uLayerTex");
+  p.layerColor = at("uLayerColor");
+  p.layerUvTransform = at("uLayerUvTransform");
+  p.layerSurface = at("uLayerSurface");
+  p.frameSet = 0;
+  return &p;
 }
 
 void GlPrograms::Release() {
-  for (unsigned* id : {&mesh.id, &quad.id, &background.id}) {
+  for (unsigned* id : {&quad.id, &background.id, &depth.id}) {
     if (*id) glDeleteProgram(*id);
     *id = 0;
+  }
+  for (MeshProgram& p : mesh_) {
+    if (p.id) glDeleteProgram(p.id);
+    p = MeshProgram{};
   }
 }
 

@@ -2,11 +2,14 @@
 
 #include <GLES3/gl3.h>
 
+#include <string>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/UnusedAssets.h"
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
+#include "render/PassTimes.h"
 
 #ifndef GLOOPERY_FONT_PATH
 #define GLOOPERY_FONT_PATH "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
@@ -34,6 +37,8 @@ void GlRenderer::Release() {
   meshes_.Release();
   textures_.Release();
   target_.Release();
+  stillPicture_.Release();
+  still_.Forget();
   quads_.Release();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   emptyVao_ = 0;
@@ -41,23 +46,100 @@ void GlRenderer::Release() {
   ready_ = false;
 }
 
+void GlRenderer::MarkPass(std::string_view pass) {
+  PassTimes* times = PassTimes::Attached();
+  if (!times || !times->perPass) return;
+  glFinish();
+  const auto now = std::chrono::steady_clock::now();
+  times->Pass(std::string(pass)).Add(std::chrono::duration<double, std::milli>(now - passStart_).count());
+  passStart_ = now;
+}
+
 void GlRenderer::RenderFrame(int width, int height) {
   if (!ready_ || width <= 0 || height <= 0 || !target_.Begin(width, height)) return;
   ++frame_;
+  if (PassTimes::Attached()) {
+    glFinish();
+    passStart_ = std::chrono::steady_clock::now();
+  }
+  Camera* camera = Camera::main();
+  Camera defaults;
+  const Camera& look = camera ? *camera : defaults;
+  view_.width = width;
+  view_.height = height;
+  view_.backgroundBottom = look.backgroundBottom;
+  view_.backgroundTop = look.backgroundTop;
+  bool keepStill = false;
+  if (camera) {
+    drawList_.Build(*camera);
+    view_.viewProj = viewProj_ = camera->ProjectionMatrix() * camera->ViewMatrix();
+    view_.eye = camera->transform().position();
+    view_.light = drawList_.light();
+    // A hardware GPU shades the whole frame in far less than a frame's time; the copy would
+    // only cost it the picture's memory.
+    keepStill = keepStill_ && !target_.multisampled();
+  }
+  if (keepStill) {
+    still_.Update(view_, drawList_);
+    keepStill = still_.any();
+    if (keepStill && still_.redraw()) {
+      if (stillPicture_.BeginDrawing(width, height)) {
+        DrawStillPicture(view_);
+        MarkPass("still picture: drawn again");
+      } else {
+        still_.Forget();
+        keepStill = false;
+      }
+    }
+  } else {
+    still_.Forget();
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-  Camera* camera = Camera::main();
-  Camera defaults;
-  DrawBackground(camera ? camera->backgroundBottom : defaults.backgroundBottom,
-                 camera ? camera->backgroundTop : defaults.backgroundTop);
-  if (camera) DrawScene(*camera);
+  bool stillDepths = false;
+  const glm::ivec4 movingArea = still_.movingArea();
+  if (keepStill) {
+    // Depths outside the moving area are never tested: left as they were.
+    stillDepths = stillPicture_.CopyTo(target_.framebuffer(), movingArea);
+    if (!stillDepths) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    MarkPass("still picture: copied");
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    DrawBackground(view_);
+    MarkPass("clear and background");
+  }
+  if (camera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    const glm::ivec4 area = movingArea;
+    if (keepStill && !stillDepths && area.z > 0 && area.w > 0) {
+      // Only where something is drawn over the picture.
+      const auto& items = drawList_.items();
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(area.x, area.y, area.z, area.w);
+      glUseProgram(programs_.depth.id);
+      glUniformMatrix4fv(programs_.depth.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      for (std::size_t i = 0; i < drawList_.opaqueCount(); ++i)
+        if (still_.still(i)) DrawDepth(items[i]);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDisable(GL_SCISSOR_TEST);
+      MarkPass("still picture: depth");
+    }
+    DrawOpaque(keepStill);
+    DrawBlended();
+    MarkPass("blended");
+  }
 
   interface_.Draw(width, height);
+  MarkPass("interface");
   target_.MarkDrawn();
   text_.EndFrame();
   if (frame_ % 120 == 0 || internal::TakeUnloadUnusedAssetsRequest()) {
@@ -66,24 +148,40 @@ void GlRenderer::RenderFrame(int width, int height) {
     drawList_.PurgeExpired();
   }
   glBindVertexArray(0);
+  if (PassTimes* times = PassTimes::Attached(); times && !times->perPass) glFinish();
 }
 
-void GlRenderer::DrawBackground(glm::vec4 bottom, glm::vec4 top) {
+void GlRenderer::DrawStillPicture(const FrameView& view) {
+  glViewport(0, 0, view.width, view.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  DrawBackground(view);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  const auto& items = drawList_.items();
+  for (std::size_t i = 0; i < drawList_.opaqueCount(); ++i)
+    if (still_.still(i)) DrawMesh(items[i], false);
+}
+
+void GlRenderer::DrawBackground(const FrameView& view) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(programs_.background.id);
-  glUniform4fv(programs_.background.bottom, 1, glm::value_ptr(bottom));
-  glUniform4fv(programs_.background.top, 1, glm::value_ptr(top));
+  glUniform4fv(programs_.background.bottom, 1, glm::value_ptr(view.backgroundBottom));
+  glUniform4fv(programs_.background.top, 1, glm::value_ptr(view.backgroundTop));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 16 * 16 * 6);
 }
 
-void GlRenderer::SetFrameUniforms(const Camera& camera) {
-  const MeshProgram& p = programs_.mesh;
-  const DrawLight& light = drawList_.light();
-  viewProj_ = camera.ProjectionMatrix() * camera.ViewMatrix();
-  const glm::vec3 cameraPos = camera.transform().position();
-  glUseProgram(p.id);
+void GlRenderer::SetFrameUniforms(MeshProgram& p) {
+  if (p.frameSet == frame_) return;
+  p.frameSet = frame_;
+  const DrawLight& light = view_.light;
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
   // Worked out once here rather than for every pixel.
   const glm::vec3 lightTo = glm::normalize(-light.direction);
@@ -92,34 +190,32 @@ void GlRenderer::SetFrameUniforms(const Camera& camera) {
   glUniform3fv(p.rimLight, 1, glm::value_ptr(rimLight));
   glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
   glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
-  glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(view_.eye));
   glUniform1i(p.tex, 0);
   glUniform1i(p.layerTex, 1);
 }
 
-void GlRenderer::DrawScene(const Camera& camera) {
-  drawList_.Build(camera);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  SetFrameUniforms(camera);
-
+void GlRenderer::DrawOpaque(bool skipStill) {
   const auto& items = drawList_.items();
-  const std::size_t opaque = drawList_.opaqueCount();
-  for (std::size_t i = 0; i < opaque; ++i) DrawMesh(items[i], false);
+  for (std::size_t i = 0; i < drawList_.opaqueCount(); ++i) {
+    if (skipStill && still_.still(i)) continue;
+    DrawMesh(items[i], false);
+    MarkPass(items[i].renderer->gameObject().name);
+  }
+}
 
+void GlRenderer::DrawBlended() {
+  const auto& items = drawList_.items();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
-  for (std::size_t i = opaque; i < items.size(); ++i) {
+  for (std::size_t i = drawList_.opaqueCount(); i < items.size(); ++i) {
     if (items[i].sprite) {
       glDisable(GL_CULL_FACE);
       DrawWorldSprite(*items[i].sprite);
     } else {
       quads_.Flush();  // sprites gathered so far lie under this layer
-      glUseProgram(programs_.mesh.id);
       DrawMesh(items[i], true);
     }
   }
@@ -128,14 +224,35 @@ void GlRenderer::DrawScene(const Camera& camera) {
   glDepthMask(GL_TRUE);
 }
 
+namespace {
+
+// Back faces of closed bodies are never seen; skipping them halves the shading work.
+// Faces wound clockwise on screen face the camera (the view mirrors z).
+void SetFaceCulling(const Material& material) {
+  if (material.doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+  }
+}
+
+}  // namespace
+
 void GlRenderer::DrawMesh(const DrawItem& item, bool blended) {
   const std::shared_ptr<Mesh>& mesh = item.filter->drawnMesh();
   if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
-  const int indexCount = meshes_.Bind(mesh);  // stays bound for the draw
-  if (indexCount == 0) return;
-  const MeshProgram& p = programs_.mesh;
   const Material& material = item.surface();
   const Material* layer = item.layerSurface();
+  MeshProgram* program = programs_.Mesh((material.lit ? MeshProgram::kLit : 0) | (layer ? MeshProgram::kLayer : 0) |
+                                        (blended ? MeshProgram::kBlended : 0));
+  if (!program) return;
+  const int indexCount = meshes_.Bind(mesh);  // stays bound for the draw
+  if (indexCount == 0) return;
+  MeshProgram& p = *program;
+  glUseProgram(p.id);
+  SetFrameUniforms(p);
   const glm::mat4 model = item.filter->transform().LocalToWorldMatrix();
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -147,9 +264,6 @@ void GlRenderer::DrawMesh(const DrawItem& item, bool blended) {
     return glm::vec3(m.glossiness, m.rimStrength, glm::mix(8.0f, 160.0f, glm::clamp(m.glossiness, 0.0f, 1.0f)));
   };
   glUniform3fv(p.surface, 1, glm::value_ptr(surface(material)));
-  glUniform1i(p.lit, material.lit ? 1 : 0);
-  glUniform1i(p.blended, blended ? 1 : 0);
-  glUniform1i(p.layer, layer ? 1 : 0);
   if (layer) {
     glUniform4f(p.layerUvTransform, layer->mainTextureScale.x, layer->mainTextureScale.y, layer->mainTextureOffset.x,
                 layer->mainTextureOffset.y);
@@ -158,17 +272,20 @@ void GlRenderer::DrawMesh(const DrawItem& item, bool blended) {
     glActiveTexture(GL_TEXTURE1);
     textures_.Bind(layer->mainTexture);
   }
-  // Back faces of closed bodies are never seen; skipping them halves the shading work.
-  // Faces wound clockwise on screen face the camera (the view mirrors z).
-  if (material.doubleSided) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-  }
+  SetFaceCulling(material);
   glActiveTexture(GL_TEXTURE0);
   textures_.Bind(material.mainTexture);
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::DrawDepth(const DrawItem& item) {
+  const std::shared_ptr<Mesh>& mesh = item.filter->drawnMesh();
+  if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
+  const int indexCount = meshes_.Bind(mesh);
+  if (indexCount == 0) return;
+  const glm::mat4 model = item.filter->transform().LocalToWorldMatrix();
+  glUniformMatrix4fv(programs_.depth.model, 1, GL_FALSE, glm::value_ptr(model));
+  SetFaceCulling(item.surface());
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 

@@ -3,7 +3,9 @@
 // gives (lit meshes, opaque ones first, then blended layers and world sprites), then every
 // canvas of the interface and the current toast.
 
+#include <chrono>
 #include <cstdint>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -12,9 +14,11 @@
 #include "backend/sdl/GlMeshCache.h"
 #include "backend/sdl/GlPrograms.h"
 #include "backend/sdl/GlQuadBatch.h"
+#include "backend/sdl/GlStillPicture.h"
 #include "backend/sdl/GlTextureCache.h"
 #include "backend/sdl/TextCache.h"
 #include "render/DrawList.h"
+#include "render/StillSurfaces.h"
 
 namespace engine {
 
@@ -32,6 +36,9 @@ class GlRenderer {
   // Frees every GL object; the context must still be current.
   void Release();
 
+  // Keeps the still part of the frame as a picture between frames (on by default; only where
+  // the frame is not multisampled, that is with a software rasterizer).
+  void SetKeepStillPicture(bool on) { keepStill_ = on; }
   // Draws one frame at `width` x `height` pixels.
   void RenderFrame(int width, int height);
   // The last frame, rows from the top; false before the first frame.
@@ -45,11 +52,16 @@ class GlRenderer {
   std::size_t cachedTextures() const { return textures_.size(); }
 
  private:
-  void DrawBackground(glm::vec4 bottom, glm::vec4 top);
-  void DrawScene(const Camera& camera);
-  void SetFrameUniforms(const Camera& camera);
+  void DrawBackground(const FrameView& view);
+  void DrawStillPicture(const FrameView& view);
+  void DrawOpaque(bool skipStill);
+  void DrawBlended();
+  void SetFrameUniforms(MeshProgram& program);
   void DrawMesh(const DrawItem& item, bool blended);
+  void DrawDepth(const DrawItem& item);
   void DrawWorldSprite(const SpriteRenderer& sprite);
+  // With a benchmark's pass timing attached: the time since the last mark goes to `pass`.
+  void MarkPass(std::string_view pass);
 
   GlPrograms programs_;
   GlFrameTarget target_;
@@ -59,6 +71,11 @@ class GlRenderer {
   TextCache text_;
   GlInterface interface_;
   DrawList drawList_;
+  StillSurfaces still_;
+  GlStillPicture stillPicture_;
+  bool keepStill_ = true;
+  FrameView view_;
+  std::chrono::steady_clock::time_point passStart_;
   unsigned emptyVao_ = 0;
   bool ready_ = false;
   glm::mat4 viewProj_{1.0f};

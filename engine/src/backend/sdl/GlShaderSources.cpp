@@ -3,7 +3,9 @@
 namespace engine::shaders {
 
 // Everything here stays within OpenGL ES 3.0 / GLSL ES 3.00, even where the driver offers more.
-const char* const kMeshVertex = R"(#version 300 es
+// The mesh sources come without their first line: the programs put "#version 300 es" and
+// their feature switches in front.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -16,6 +18,8 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vLayerUv;
+// The depth-only pass must land on exactly the depths the shaded pass gives.
+invariant gl_Position;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -28,10 +32,12 @@ void main() {
 
 // A jelly look: wrapped diffuse (light seems to pass into the body), a sharp wet highlight,
 // a soft rim where the surface turns away, and a faint glow from light shining through.
-// A see-through layer over an opaque surface of the same mesh (a body's decoration) can be
-// shaded in the same pass (uLayer): the software rasterizer then sets up and fills the
-// body's many small triangles once instead of twice, with the same blend as a second pass.
-const char* const kMeshFragment = R"(#version 300 es
+// Each combination of LIT, LAYER and BLENDED is its own program: a software rasterizer pays
+// for every branch on a uniform as if both sides ran.
+// With LAYER, a see-through layer over an opaque surface of the same mesh (a body's
+// decoration) is shaded in the same pass: the body's many small triangles are set up and
+// filled once instead of twice, with the same blend as a second pass.
+const char* const kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -48,9 +54,6 @@ uniform vec3 uRimLight;    // uAmbient + uLightColor * 0.6
 uniform vec3 uCameraPos;
 uniform vec3 uSurface;     // gloss, rim strength, shininess
 uniform vec3 uLayerSurface;
-uniform int uLit;
-uniform int uBlended;
-uniform int uLayer;
 out vec4 fragColor;
 // Terms that depend on the surface's own look; the rest is shared by the layers.
 float ndh;
@@ -65,11 +68,14 @@ vec3 Shade(vec3 albedo, vec3 surface, float highlightPow) {
 }
 void main() {
   vec4 albedo = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
-  float alpha = uBlended == 1 ? albedo.a : 1.0;
-  if (uLit == 0) {
-    fragColor = vec4(albedo.rgb, alpha);
-    return;
-  }
+#if BLENDED
+  float alpha = albedo.a;
+#else
+  float alpha = 1.0;
+#endif
+#if !LIT
+  fragColor = vec4(albedo.rgb, alpha);
+#else
   vec3 n = vNormal;
   float len = length(n);
   n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
@@ -87,15 +93,23 @@ void main() {
   diffuseLight = uAmbient + uLightColor * (wrapped + through);
   float highlightPow = pow(ndh, uSurface.z);
   vec3 color = Shade(albedo.rgb, uSurface, highlightPow);
-  if (uLayer == 1) {
-    vec4 layer = texture(uLayerTex, vec2(vLayerUv.x, 1.0 - vLayerUv.y)) * uLayerColor;
-    float layerPow = highlightPow;
-    if (uLayerSurface.z != uSurface.z) layerPow = pow(ndh, uLayerSurface.z);
-    // Both stored in 8 bits like the second pass this replaces.
-    color = mix(clamp(color, 0.0, 1.0), clamp(Shade(layer.rgb, uLayerSurface, layerPow), 0.0, 1.0), layer.a);
-  }
+#if LAYER
+  vec4 layer = texture(uLayerTex, vec2(vLayerUv.x, 1.0 - vLayerUv.y)) * uLayerColor;
+  float layerPow = highlightPow;
+  if (uLayerSurface.z != uSurface.z) layerPow = pow(ndh, uLayerSurface.z);
+  // Both stored in 8 bits like the second pass this replaces.
+  color = mix(clamp(color, 0.0, 1.0), clamp(Shade(layer.rgb, uLayerSurface, layerPow), 0.0, 1.0), layer.a);
+#endif
   fragColor = vec4(color, alpha);
+#endif
 }
+)";
+
+// Depth only: the still surfaces under a picture kept from an earlier frame.
+const char* const kDepthFragment = R"(
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 const char* const kQuadVertex = R"(#version 300 es

@@ -5,6 +5,7 @@ namespace engine::shaders {
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kDepthFragment;
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 extern const char* const kBackgroundVertex;

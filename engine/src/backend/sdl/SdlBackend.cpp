@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "backend/sdl/GlRenderer.h"
 #include "backend/sdl/SdlAudio.h"
+#include "render/FrameTimes.h"
 #include "engine/Application.h"
 #include "engine/Backend.h"
 #include "engine/Input.h"
@@ -29,6 +31,12 @@ void KeepGlDriverLoadedForLeakReports() {
   for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
     dlopen(library, RTLD_LAZY | RTLD_NODELETE);
 #endif
+}
+
+std::string FormatMs(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", ms);
+  return text;
 }
 
 }  // namespace
@@ -118,8 +126,8 @@ class SdlBackend final : public Backend {
       Log::Error(std::string("Window: the context is not OpenGL ES 3 (") + (version ? version : "none") + ")");
       return false;
     }
-    vsync_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+    vsync_ = options_.vsync && options_.paced && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
@@ -210,9 +218,11 @@ class SdlBackend final : public Backend {
     // Without a working swap interval (off-screen, or a driver that ignores it) frames are
     // held to 60 a second by sleeping, never by spinning.
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 target = freq / 60;
+    const Uint64 target = options_.paced ? freq / 60 : 0;
     Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 elapsed = now - lastFrame_;
+    // The first frames compile shaders and upload pictures: not what a player sees for long.
+    if (++pacedFrames_ > kFramesBeforeTiming) frameWork_.Add(static_cast<double>(elapsed) * 1000.0 / freq);
     if (elapsed < target) {
       const Uint32 ms = static_cast<Uint32>((target - elapsed) * 1000 / freq);
       if (ms > 0) SDL_Delay(ms);
@@ -234,6 +244,11 @@ class SdlBackend final : public Backend {
   void UpdateAudio(float unscaledDt) override { audio_.Update(unscaledDt); }
 
   void Shutdown() override {
+    if (frameWork_.count() > 0)
+      Log::Message("Window: frame work over " + std::to_string(frameWork_.count()) + " frames: median " +
+                   FormatMs(frameWork_.Percentile(0.5)) + " ms, 95th percentile " +
+                   FormatMs(frameWork_.Percentile(0.95)) + " ms (the 60 fps cap's sleep left out)");
+    frameWork_ = FrameTimes{};
     audio_.Close();
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
@@ -349,6 +364,9 @@ class SdlBackend final : public Backend {
   bool vsync_ = false;
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   Uint64 lastFrame_ = 0;
+  static constexpr int kFramesBeforeTiming = 10;
+  int pacedFrames_ = 0;
+  FrameTimes frameWork_;
   std::map<SDL_FingerID, int> fingerIds_;
   bool textInputOn_ = false;
   SDL_Rect textRect_{0, 0, 0, 0};

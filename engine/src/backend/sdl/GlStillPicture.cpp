@@ -1,0 +1,94 @@
+#include "backend/sdl/GlStillPicture.h"
+
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i)
+    if (const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        e && std::strcmp(e, name) == 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool GlStillPicture::BeginDrawing(int width, int height) {
+  if (fbo_ && width == width_ && height == height_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return true;
+  }
+  Release();
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  // A software rasterizer copies between buffers of one layout byte for byte, and windows
+  // are mostly laid out blue first: in any other layout the copy is a full-screen draw.
+  static const bool bgra = HasExtension("GL_EXT_texture_format_BGRA8888");
+  if (bgra) {
+    glGenTextures(1, &colorTexture_);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+  }
+  if (!bgra || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+    colorTexture_ = 0;
+    glGenRenderbuffers(1, &colorRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  }
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Release();
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+bool GlStillPicture::CopyTo(unsigned framebuffer, glm::ivec4 depthArea) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  bool depths = false;
+  if (depthCopy_ != DepthCopy::Refused && depthArea.z > 0 && depthArea.w > 0) {
+    // Depths copy only between buffers of the same depth format, which a window's need not be.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(depthArea.x, depthArea.y, depthArea.z, depthArea.w);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                      GL_NEAREST);
+    glDisable(GL_SCISSOR_TEST);
+    depths = glGetError() == GL_NO_ERROR;
+    depthCopy_ = depths ? DepthCopy::Works : DepthCopy::Refused;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  return depths;
+}
+
+void GlStillPicture::Release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+  GLuint rbs[2] = {colorRb_, depth_};
+  glDeleteRenderbuffers(2, rbs);
+  fbo_ = colorTexture_ = colorRb_ = depth_ = 0;
+  width_ = height_ = 0;
+  depthCopy_ = DepthCopy::Unknown;
+}
+
+}  // namespace engine
