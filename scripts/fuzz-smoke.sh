@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GLOOPERY_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 
 cmake -S "$root" -B "$build" --preset fuzz >/dev/null
-cmake --build "$build" --target fuzz_slime_file_reader fuzz_string_table fuzz_ad_event_text fuzz_picture_file -j"$(nproc)"
+cmake --build "$build" --target fuzz_slime_file_reader fuzz_string_table fuzz_ad_event_text fuzz_picture_file fuzz_typed_text -j"$(nproc)"
 
 # New inputs go to a scratch folder; the checked-in seeds stay as they are.
 work="$(mktemp -d)"
@@ -36,7 +36,7 @@ mkdir -p "$pictures"
 }
 
 # The other readers of outside input, a few seconds each from nothing.
-for target in string_table ad_event_text; do
+for target in string_table ad_event_text typed_text; do
   scratch="$(mktemp -d)"
   "$build/fuzz_$target" -max_total_time=5 -max_len=4096 -rss_limit_mb=2048 -timeout=10 \
     -artifact_prefix="$work/" "$scratch" >/dev/null 2>&1 || {
