@@ -37,6 +37,7 @@ struct InputState {
   bool multiTouch = true;
   bool mouseAsTouch = true;
   glm::vec2 axis{0.0f};
+  float wheel = 0.0f;
 };
 
 InputState& I() {
@@ -95,6 +96,8 @@ float Input::GetAxis(std::string_view axis) {
   return 0.0f;
 }
 
+float Input::mouseScrollDelta() { return I().wheel; }
+
 bool Input::GetKey(Key k) { return I().keyHeld[static_cast<int>(k)]; }
 bool Input::GetKeyDown(Key k) { return I().keyDown[static_cast<int>(k)]; }
 bool Input::GetKeyUp(Key k) { return I().keyUp[static_cast<int>(k)]; }
@@ -122,6 +125,7 @@ void Input::BeginFrame() {
   s.up.fill(false);
   s.keyDown.fill(false);
   s.keyUp.fill(false);
+  s.wheel = 0.0f;
   // Fingers that ended last frame are gone; the rest start this frame resting.
   std::erase_if(s.fingers, [](const FingerState& f) { return f.endedThisFrame; });
   for (auto& f : s.fingers) {
@@ -166,6 +170,7 @@ void Input::BeginFrame() {
           if (e.button == 0 && s.mouseAsTouch) FingerUp(s, kMouseFinger, e.position);
         }
         break;
+      case InputEvent::Type::Wheel: s.wheel += e.wheel; break;
       case InputEvent::Type::TouchDown: FingerDown(s, e.fingerId, e.position); break;
       case InputEvent::Type::TouchMove: FingerMove(s, e.fingerId, e.position); break;
       case InputEvent::Type::TouchUp: FingerUp(s, e.fingerId, e.position); break;
@@ -233,6 +238,7 @@ void Input::Reset() {
   s.multiTouch = true;
   s.mouseAsTouch = true;
   s.axis = {};
+  s.wheel = 0.0f;
 }
 
 }  // namespace engine

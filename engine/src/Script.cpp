@@ -156,6 +156,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     } else if (verb == "mark") {
       step.kind = ScriptStep::Kind::Mark;
       step.text = Rest(line, 1);
+    } else if (verb == "wheel") {
+      step.kind = ScriptStep::Kind::Wheel;
+      if (w.size() != 2 || !ToFloat(w[1], step.seconds) || step.seconds == 0.0f)
+        return fail("wheel needs the notches to turn: wheel -3 (down), wheel 2 (up)");
     } else if (verb == "quit") {
       step.kind = ScriptStep::Kind::Quit;
     } else {
@@ -284,6 +288,14 @@ void InputScript::Advance() {
       case ScriptStep::Kind::Screenshot: Runtime::Get().RequestScreenshot(s.text); break;
       case ScriptStep::Kind::Mark: Log::Message("mark " + s.text); break;
       case ScriptStep::Kind::Quit: Application::Quit(); break;
+      case ScriptStep::Kind::Wheel: {
+        InputEvent e;
+        e.type = InputEvent::Type::Wheel;
+        e.position = ToScreen(pointer_);
+        e.wheel = s.seconds;
+        Input::Queue(e);
+        break;
+      }
     }
     ++next_;
   }

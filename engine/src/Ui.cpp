@@ -156,6 +156,13 @@ void ScrollList::ScrollByPixels(float screenDy) {
   verticalNormalizedPosition = std::clamp(verticalNormalizedPosition - (screenDy / scale) / overflow, 0.0f, 1.0f);
 }
 
+void ScrollList::ScrollByWheel(float notches) {
+  auto* view = gameObject().GetComponent<RectTransform>();
+  Canvas* c = view ? view->canvas() : nullptr;
+  // Turning away from the player shows what is above, as dragging the content down does.
+  ScrollByPixels(-notches * wheelStep * (c ? c->ScaleFactor() : 1.0f));
+}
+
 void ScrollList::Update() { Layout(); }
 
 namespace {
@@ -249,6 +256,8 @@ GameObject* UiSystem::HitTest(glm::vec2 p) {
 void UiSystem::ProcessPointer() {
   UiState& u = U();
   glm::vec2 p = Input::mousePosition();
+  if (const float notches = Input::mouseScrollDelta(); notches != 0.0f)
+    if (ScrollList* list = InSelfOrAncestors<ScrollList>(HitTest(p))) list->ScrollByWheel(notches);
   if (Input::GetMouseButtonDown(0)) {
     GameObject* hit = HitTest(p);
     u.overUi = hit != nullptr;

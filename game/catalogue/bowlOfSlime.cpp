@@ -8,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "game/catalogue/ClickSound.h"
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/StaticScript.h"
@@ -63,7 +62,7 @@ void bowlOfSlime::RestoreSlimeObject(std::shared_ptr<UserSlimeData> slime,
 }
 
 void bowlOfSlime::OnBtnClick() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   try {
     if (SelectionScrollView* catalogue = CatalogueOf(gameObject()); catalogue && catalogue->slimeFileUnreadable) {
       // Reported once when the list was built; reading it again would only repeat the report.

@@ -8,9 +8,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
-#include "game/catalogue/ClickSound.h"
 #include "game/data/CheckedElement.h"
 #include "game/data/PrefKeys.h"
+#include "game/diagnostics/StaticScript.h"
 #include "game/host/Constant.h"
 
 bool mainMenuScript::dataLoaded = false;
@@ -100,7 +100,7 @@ void mainMenuScript::BackKey() {
 void mainMenuScript::clickBack() { engine::SceneManager::LoadScene("MainMenu"); }
 
 void mainMenuScript::ClickOnHomeButton() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   SetShown(slimeObj, false, "slimeObj");
   SetShown(SlimeListPanel, true, "SlimeListPanel");
   SetShown(MoreFunPanel, false, "MoreFunPanel");
@@ -113,13 +113,13 @@ void mainMenuScript::ClickOnHomeButton() {
 }
 
 void mainMenuScript::ClickOnAddSlimeButton() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::SceneManager::LoadScene("CreateSlime");
   StopAudio(slimeAudio);
 }
 
 void mainMenuScript::ClickOnMoreFunButton() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   SetShown(slimeObj, false, "slimeObj");
   SetShown(SlimeListPanel, false, "SlimeListPanel");
   SetShown(MoreFunPanel, true, "MoreFunPanel");
@@ -127,18 +127,18 @@ void mainMenuScript::ClickOnMoreFunButton() {
 }
 
 void mainMenuScript::OnPictureSlime() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::SceneManager::LoadScene("Picture Slime");
 }
 
 void mainMenuScript::OnPictureSlime(bool cameraStatus) {
   isCamera = cameraStatus;
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::SceneManager::LoadScene("Picture Slime");
 }
 
-void mainMenuScript::OnInformationButtonClick() { PlayClickSound(); }
-void mainMenuScript::OnInformationCloseButtonClick() { PlayClickSound(); }
+void mainMenuScript::OnInformationButtonClick() { StaticScript::PlayClick(); }
+void mainMenuScript::OnInformationCloseButtonClick() { StaticScript::PlayClick(); }
 
 void mainMenuScript::OnShareGame() {
   // The desktop has no messenger to hand the picture to.
@@ -146,27 +146,27 @@ void mainMenuScript::OnShareGame() {
 }
 
 void mainMenuScript::OnMoreGamesLink() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   OpenLink(kDeveloperLink, "OnMoreGamesLink");
 }
 
 void mainMenuScript::OnRateUsLink() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   prefs::Set(prefs::kRate, 1);
   OpenLink(kStoreLink, "OnRateUsLink");
 }
 
 void mainMenuScript::VisitSiteBtnClick() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   OpenLink(kPrivacyLink, "VisitSiteBtnClick");
 }
 
 void mainMenuScript::AcceptBtnClick() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   prefs::Set(prefs::kPolicy, 1);
 }
 
-void mainMenuScript::RemindMeLater() { PlayClickSound(); }
+void mainMenuScript::RemindMeLater() { StaticScript::PlayClick(); }
 
 void mainMenuScript::ExitYes() { engine::Application::Quit(); }
 

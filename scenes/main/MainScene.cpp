@@ -6,13 +6,9 @@
 
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Physics.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/Ui.h"
-#include "game/body/BlobMesh.h"
-#include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/MouseDrag.h"
 #include "game/catalogue/CatalogueTitle.h"
@@ -29,8 +25,8 @@
 #include "game/shell/mainMenuScript.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/GeneratedArt.h"
-#include "scenes/art/ShowcaseScene.h"
 #include "scenes/main/CatalogueArt.h"
+#include "scenes/play/BowlOnTable.h"
 #include "scenes/play/ReadyMadeSlimes.h"
 
 namespace scenes {
@@ -146,38 +142,10 @@ void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresse
   Light* light = AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
   light->color = {1.0f, 0.97f, 0.93f};
 
-  // The bowl and the slime are one object: the menu hides them together.
+  AddBowlOnTable(scene);
   GameObject* home = scene.CreateObject("Home Slime");
-  GameObject* bowl = home->CreateChild("Bowl");
-  bowl->AddComponent<MeshFilter>()->sharedMesh = art::MakeBowlMesh(2.3f, 1.15f, 72);
-  auto glaze = std::make_shared<Material>();
-  glaze->name = "Bowl Glaze";
-  glaze->mainTexture = Resources::LoadTexture("bowl/surface");
-  glaze->color = {0.90f, 0.95f, 1.0f, 1.0f};
-  glaze->glossiness = 0.85f;
-  glaze->rimStrength = 0.2f;
-  bowl->AddComponent<MeshRenderer>()->sharedMaterials = {glaze};
-
-  GameObject* slime = home->CreateChild("Slime");
-  slime->transform().localPosition = {0.0f, 0.52f, 0.0f};
-  slime->transform().localScale = vec3(1.62f);
-  slime->transform().SetLocalEulerAngles({0.0f, 24.0f, 0.0f});
-  auto mesh = body::MakeBlobMesh({.level = 5});
-  slime->AddComponent<MeshFilter>()->sharedMesh = mesh;
-  auto decoration = std::make_shared<Material>();
-  decoration->name = "Decoration";
-  decoration->mainTexture = Resources::LoadTexture("decoration/1");
-  decoration->blend = BlendMode::Alpha;
-  decoration->color = {1.0f, 1.0f, 1.0f, 0.0f};
-  decoration->glossiness = 0.5f;
-  auto surface = std::make_shared<Material>();
-  surface->name = "Body";
-  surface->mainTexture = Resources::LoadTexture("body/Classic");
-  surface->glossiness = 0.75f;
-  surface->rimStrength = 0.45f;
-  slime->AddComponent<MeshRenderer>()->sharedMaterials = {decoration, surface};
-  slime->AddComponent<MeshCollider>()->sharedMesh = mesh;
-  slime->AddComponent<MeshDeformer>();
+  home->transform().localPosition = kSlimeSeat;
+  GameObject* slime = AddSlimeBody(*home, kSlimeBodies[kJellyBody], HomeSlime::kDecorationTiling);
   auto* squish = slime->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");
   squish->loop = true;

@@ -25,6 +25,8 @@ TEST_F(ScriptTest, ErrorsNameTheLine) {
       {"tap\n", "t.txt:1: tap needs an object name"},
       {"release now\n", "t.txt:1: release takes nothing"},
       {"type   \n", "t.txt:1: type needs the text to type"},
+      {"wheel\n", "t.txt:1: wheel needs the notches"},
+      {"wheel 0\n", "t.txt:1: wheel needs the notches"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -42,8 +44,8 @@ TEST_F(ScriptTest, ErrorsNameTheLine) {
 TEST_F(ScriptTest, StepsDriveThePointerFromTheTopLeftCorner) {
   engine::Screen::SetSize(540, 960);
   std::string error;
-  auto script = std::make_shared<engine::InputScript>(
-      *engine::InputScript::Parse("press 100 60\nwait 2 frames\nmove 120 60\nrelease\nmark finished\n", "s", &error));
+  auto script = std::make_shared<engine::InputScript>(*engine::InputScript::Parse(
+      "press 100 60\nwait 2 frames\nmove 120 60\nrelease\nwheel -2.5\nmark finished\n", "s", &error));
   engine::RunScript(script, true);
   Frames(1);
   EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
@@ -53,6 +55,7 @@ TEST_F(ScriptTest, StepsDriveThePointerFromTheTopLeftCorner) {
   Frames(1);
   EXPECT_EQ(engine::Input::mousePosition(), glm::vec2(120, 900));
   EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+  EXPECT_EQ(engine::Input::mouseScrollDelta(), -2.5f);
   EXPECT_TRUE(engine::Application::quitRequested());
   EXPECT_EQ(log.back().text, "mark finished");
 }

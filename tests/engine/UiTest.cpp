@@ -139,6 +139,40 @@ TEST_F(UiTest, ScrollListLaysOutChildrenInSiblingOrderAndScrollsByDragging) {
   EXPECT_NEAR(list->verticalNormalizedPosition, 0.5f, 1e-4f);
 }
 
+TEST_F(UiTest, TheWheelScrollsTheListUnderThePointerOnly) {
+  engine::Screen::SetSize(540, 960);
+  engine::GameObject* c = Canvas();
+  engine::GameObject* view = Element(*c, "view", {0.5f, 0.5f}, {1000, 1000});
+  auto* list = view->AddComponent<engine::ScrollList>();
+  list->content = view->CreateChild("content");
+  list->spacing = list->paddingTop = list->paddingBottom = 0;
+  list->wheelStep = 100;
+  for (const char* n : {"row0", "row1", "row2", "row3"}) Element(*list->content, n, {0.5f, 1.0f}, {1000, 500});
+  Frames(1);
+  auto turn = [&](glm::vec2 at, float notches) {
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::PointerMove;
+    e.position = at;
+    engine::Input::Queue(e);
+    e.type = engine::InputEvent::Type::Wheel;
+    e.wheel = notches;
+    engine::Input::Queue(e);
+    Frames(1);
+  };
+  // Five notches down is 500 of the 1000 canvas units of overflow; up again goes back.
+  turn({270, 480}, -5.0f);
+  EXPECT_NEAR(list->verticalNormalizedPosition, 0.5f, 1e-4f);
+  EXPECT_EQ(engine::Input::mouseScrollDelta(), -5.0f);
+  Frames(1);
+  EXPECT_EQ(engine::Input::mouseScrollDelta(), 0.0f);
+  turn({270, 480}, 2.0f);
+  EXPECT_NEAR(list->verticalNormalizedPosition, 0.7f, 1e-4f);
+  turn({10, 10}, -5.0f);  // outside the list's window
+  EXPECT_NEAR(list->verticalNormalizedPosition, 0.7f, 1e-4f);
+  turn({270, 480}, 50.0f);
+  EXPECT_FLOAT_EQ(list->verticalNormalizedPosition, 1.0f);
+}
+
 TEST_F(UiTest, ToastsShowOneAfterAnother) {
   engine::Toast::Show("first", 0.05f);
   engine::Toast::Show("second", 0.05f);

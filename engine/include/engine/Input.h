@@ -33,12 +33,13 @@ struct Touch {
 
 // A raw event from a window or a script, queued until the next frame's snapshot.
 struct InputEvent {
-  enum class Type { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+  enum class Type { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Wheel };
   Type type = Type::PointerMove;
   glm::vec2 position{0.0f};
   int button = 0;   // mouse button for pointer events
   int fingerId = 0; // for touch events
   Key key = Key::None;
+  float wheel = 0.0f;  // wheel notches for Wheel events, positive away from the player
 };
 
 class Input {
@@ -50,6 +51,8 @@ class Input {
   // "Mouse X" and "Mouse Y": the pointer's movement in this frame (pixels / 10, like a
   // mouse axis), 0 when it did not move.
   static float GetAxis(std::string_view axis);
+  // Mouse wheel notches turned this frame: positive away from the player (scrolls up).
+  static float mouseScrollDelta();
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);

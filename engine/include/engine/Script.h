@@ -31,7 +31,7 @@ namespace engine {
 
 struct ScriptStep {
   enum class Kind { Press, Move, Release, Drag, Tap, KeyDown, KeyUp, KeyPress, WaitSeconds, WaitFrames, WaitScene, Load,
-                    Screenshot, Mark, Quit, Type };
+                    Screenshot, Mark, Quit, Type, Wheel };
   Kind kind = Kind::Mark;
   int line = 0;
   glm::vec2 a{0.0f};

@@ -134,6 +134,10 @@ class ScrollList : public Component {
   // Places the children (and the scroll bar) for the current position; run every frame.
   void Layout();
   void ScrollByPixels(float screenDy);
+  // Canvas units one wheel notch scrolls.
+  float wheelStep = 160.0f;
+  // Scrolls by wheel notches (positive: up, towards the top of the content).
+  void ScrollByWheel(float notches);
   void Update() override;
 };
 

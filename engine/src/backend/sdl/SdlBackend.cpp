@@ -179,6 +179,14 @@ class SdlBackend final : public Backend {
                        e.button.x, e.button.y, button);
           break;
         }
+        case SDL_MOUSEWHEEL: {
+          if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+          InputEvent ev;
+          ev.type = InputEvent::Type::Wheel;
+          ev.wheel = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+          Input::Queue(ev);
+          break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: QueueFinger(e.tfinger, e.type); break;
