@@ -116,42 +116,45 @@ void OpenChooser(const ShareRequest& request, const std::shared_ptr<Texture2D>& 
   shade->AddComponent<RectTransform>()->Stretch();
   shade->AddComponent<Image>()->color = {0.06f, 0.03f, 0.10f, 0.62f};
 
+  // Top to bottom with the same margin above the title and below Cancel.
   GameObject* panel = AddRect(*root, "Panel", {0.5f, 0.5f}, {0.0f, -40.0f}, {860.0f, 1320.0f});
   auto* panelImage = panel->AddComponent<Image>();
   panelImage->sprite = Resources::LoadSprite("ui/panel");
   panelImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
 
-  AddLabel(*panel, "Title", request.chooserTitle, {0.0f, 570.0f}, {800.0f, 110.0f}, 70.0f,
+  AddLabel(*panel, "Title", request.chooserTitle, {0.0f, 565.0f}, {800.0f, 110.0f}, 70.0f,
            {0.36f, 0.16f, 0.44f, 1.0f}, true);
   if (picture && picture->width() > 0 && picture->height() > 0) {
-    // The picture being shared, at most 560 tall, keeping its shape.
-    const float height = 560.0f;
+    // The picture being shared, at most 520 tall, keeping its shape.
+    const float height = 520.0f;
     const float width = height * static_cast<float>(picture->width()) / static_cast<float>(picture->height());
-    GameObject* frame = AddRect(*panel, "Frame", {0.5f, 0.5f}, {0.0f, 190.0f}, {width + 24.0f, height + 24.0f});
+    GameObject* frame = AddRect(*panel, "Frame", {0.5f, 0.5f}, {0.0f, 225.0f}, {width + 24.0f, height + 24.0f});
     frame->AddComponent<Image>()->color = {0.36f, 0.16f, 0.44f, 0.35f};
-    auto* thumb = AddRect(*panel, "Picture", {0.5f, 0.5f}, {0.0f, 190.0f}, {width, height})->AddComponent<Image>();
+    auto* thumb = AddRect(*panel, "Picture", {0.5f, 0.5f}, {0.0f, 225.0f}, {width, height})->AddComponent<Image>();
     thumb->sprite = Sprite::FromTexture(picture, 100.0f, "share/picture");
     thumb->raycastTarget = false;
   }
-  AddLabel(*panel, "Subject", request.subject, {0.0f, -140.0f}, {800.0f, 70.0f}, 44.0f, {0.30f, 0.20f, 0.35f, 1.0f},
+  AddLabel(*panel, "Subject", request.subject, {0.0f, -105.0f}, {800.0f, 70.0f}, 44.0f, {0.30f, 0.20f, 0.35f, 1.0f},
            false);
-  AddLabel(*panel, "Saved", "Saved to " + std::filesystem::path(path).filename().string(), {0.0f, -205.0f},
+  const ShareTexts& texts = request.texts;
+  AddLabel(*panel, "Saved", texts.savedTo + " " + std::filesystem::path(path).filename().string(), {0.0f, -165.0f},
            {800.0f, 56.0f}, 34.0f, {0.45f, 0.40f, 0.50f, 1.0f}, false);
 
-  AddChoice(*panel, "Open Picture", "Open picture", {0.0f, -320.0f}, {0.40f, 0.72f, 0.95f, 1.0f}, [path] {
-    auto& opener = S().opener;
-    const bool ok = opener ? opener(path) : internal::SpawnDesktopOpener(path);
-    if (!ok) {
-      Log::Warning("Share: no program could open " + path);
-      Toast::Show("The picture is in your pictures folder");
-    }
-  });
-  AddChoice(*panel, "Send By Mail", "Send by mail", {0.0f, -465.0f}, {0.98f, 0.62f, 0.40f, 1.0f},
+  AddChoice(*panel, "Open Picture", texts.openPicture, {0.0f, -275.0f}, {0.40f, 0.72f, 0.95f, 1.0f},
+            [path, toast = texts.inPicturesFolder] {
+              auto& opener = S().opener;
+              const bool ok = opener ? opener(path) : internal::SpawnDesktopOpener(path);
+              if (!ok) {
+                Log::Warning("Share: no program could open " + path);
+                Toast::Show(toast);
+              }
+            });
+  AddChoice(*panel, "Send By Mail", texts.sendByMail, {0.0f, -415.0f}, {0.98f, 0.62f, 0.40f, 1.0f},
             [subject = request.subject, text = request.text, path] {
               const std::string body = text + "\n\n" + path;
               Application::OpenURL("mailto:?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(body));
             });
-  AddChoice(*panel, "Cancel", "Cancel", {0.0f, -610.0f}, {0.70f, 0.62f, 0.76f, 1.0f}, nullptr);
+  AddChoice(*panel, "Cancel", texts.cancel, {0.0f, -555.0f}, {0.70f, 0.62f, 0.76f, 1.0f}, nullptr);
   S().chooser = root;
 }
 

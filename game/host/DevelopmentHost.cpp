@@ -9,6 +9,7 @@
 #include "game/host/DevelopmentAdKit.h"
 #include "game/host/DevelopmentHostOverlay.h"
 #include "game/host/RewardNode.h"
+#include "game/shell/LocalizationManager.h"
 
 void DevelopmentHost::AttachNew(const HostFacts& facts) {
   engine::Log::Message(fmt::format("development host: channel {}, age {}, reward {}, adproj {}, status {}",
@@ -28,22 +29,20 @@ void DevelopmentHost::SendRewardSuccess() {
   });
 }
 
-void DevelopmentHost::exit() { DevelopmentHostOverlay::QuitAfter("The channel's app closes the game", 1.5f); }
+void DevelopmentHost::exit() { DevelopmentHostOverlay::QuitAfter(LocalizationManager::Text("dev_exit"), 1.5f); }
 
 void DevelopmentHost::moreGame() {
-  DevelopmentHostOverlay::ShowPanel("More games", "The channel's page of more games opens here.");
+  DevelopmentHostOverlay::ShowPanel(LocalizationManager::Text("btn_moregame"), LocalizationManager::Text("dev_more_games_body"));
 }
 
 void DevelopmentHost::clickYS() {
-  DevelopmentHostOverlay::ShowPanel(
-      "Privacy notice",
-      "The channel's privacy notice is shown here.\nThe game keeps its slimes, coins and settings on this device.");
+  DevelopmentHostOverlay::ShowPanel(LocalizationManager::Text("btn_privacy"), LocalizationManager::Text("dev_privacy_body"));
 }
 
 void DevelopmentHost::openVideo() {
   // The ad kit's own events frame the video, as on a phone: the game mutes while it plays.
   DevelopmentAdKit::SendEvent(kAdEventObject, "VIDEOBEGAN", false);
-  DevelopmentHostOverlay::PlayVideo("Rewarded video", facts_.videoSeconds, [](bool watched) {
+  DevelopmentHostOverlay::PlayVideo(LocalizationManager::Text("dev_video_title"), facts_.videoSeconds, [](bool watched) {
     DevelopmentAdKit::SendEvent(kAdEventObject, "VIDEOSTOPPED", false);
     if (watched) SendRewardSuccess();
   });

@@ -9,6 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/shell/LocalizationText.h"
 
 namespace {
 
@@ -31,13 +33,14 @@ engine::Text* AddText(engine::GameObject& parent, const char* name, glm::vec2 po
 }
 
 engine::GameObject* AddButton(engine::GameObject& parent, DevelopmentHostOverlay& owner, const char* name,
-                              const char* caption, glm::vec2 position, const char* operation) {
+                              const char* captionKey, glm::vec2 position, const char* operation) {
   engine::GameObject* object = AddElement(parent, name, {0.5f, 0.5f}, position, {420.0f, 140.0f});
   object->AddComponent<engine::Image>()->color = {0.96f, 0.55f, 0.74f, 1.0f};
   object->AddComponent<engine::Button>()->Bind(&owner.gameObject(), operation);
   engine::Text* label = AddText(*object, "Text", {0.0f, 0.0f}, {420.0f, 140.0f}, 56.0f);
-  label->text = caption;
   label->bold = true;
+  // The caption follows the player's language like the game's own buttons.
+  label->gameObject().AddComponent<LocalizationText>()->key = captionKey;
   return object;
 }
 
@@ -75,8 +78,8 @@ void DevelopmentHostOverlay::Build() {
   title_->bold = true;
   body_ = AddText(*panel, "Body", {0.0f, 120.0f}, {960.0f, 420.0f}, 46.0f);
   countdown_ = AddText(*panel, "Countdown", {0.0f, -200.0f}, {600.0f, 200.0f}, 140.0f);
-  skipButton_ = AddButton(*panel, *this, "Skip", "Skip", {0.0f, -560.0f}, "Skip");
-  closeButton_ = AddButton(*panel, *this, "Close", "Close", {0.0f, -560.0f}, "Close");
+  skipButton_ = AddButton(*panel, *this, "Skip", "dev_skip", {0.0f, -560.0f}, "Skip");
+  closeButton_ = AddButton(*panel, *this, "Close", "close", {0.0f, -560.0f}, "Close");
   panel->SetActive(false);
 }
 
@@ -97,7 +100,7 @@ void DevelopmentHostOverlay::PlayVideo(std::string title, float seconds, std::fu
   overlay.EndVideo(false);
   overlay.onEnd_ = std::move(onEnd);
   overlay.secondsLeft_ = seconds;
-  overlay.Present("video", title, "A rewarded video would play here.\nWatch it to the end to be rewarded.", true);
+  overlay.Present("video", title, LocalizationManager::Text("dev_video_body"), true);
   if (overlay.countdown_) overlay.countdown_->text = fmt::format("{}", static_cast<int>(std::ceil(seconds)));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/NativeShare.h"
 #include "game/data/Coins.h"
 #include "game/diagnostics/StaticScript.h"
+#include "game/shell/LocalizationManager.h"
 
 void ShareScreenshot(engine::Component& owner, const std::string& subject, const std::string& text,
                      engine::GameObject* showAgain) {
@@ -19,6 +20,16 @@ void ShareScreenshot(engine::Component& owner, const std::string& subject, const
     request.subject = subject;
     request.text = text;
     request.showAfterCapture = hidden;
+    // In the player's language; a text the table lacks keeps the chooser's own.
+    auto localize = [](std::string& text, const char* key) {
+      if (std::string value = LocalizationManager::Text(key); !value.empty()) text = std::move(value);
+    };
+    localize(request.chooserTitle, "share_via");
+    localize(request.texts.openPicture, "share_open");
+    localize(request.texts.sendByMail, "share_mail");
+    localize(request.texts.cancel, "share_cancel");
+    localize(request.texts.savedTo, "share_saved");
+    localize(request.texts.inPicturesFolder, "share_in_folder");
     request.onFinished = [](bool chooserOpened) {
       // A chooser that could not open was logged as a warning by the share itself.
       if (!chooserOpened) return;

@@ -113,3 +113,5 @@ std::optional<std::string> LocalizationManager::GetValue(std::string_view key) c
   if (found == table.end()) return std::nullopt;
   return found->second;
 }
+
+std::string LocalizationManager::Text(std::string_view key) { return GetInstance()->GetValue(key).value_or(""); }

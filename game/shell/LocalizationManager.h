@@ -26,6 +26,8 @@ class LocalizationManager {
   // The text of `key` in the current language ("zh" reads Chinese, anything else English);
   // none when the key is not in the table.
   std::optional<std::string> GetValue(std::string_view key) const;
+  // The same through the instance, for code that builds a text once: empty when missing.
+  static std::string Text(std::string_view key);
 
   // Fills dic1 and dic2 from the resource text. A text that breaks the format (a line with
   // fewer than three fields, a repeated key) is refused as a whole: the maps stay empty and

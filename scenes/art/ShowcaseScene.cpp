@@ -8,6 +8,7 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/Ui.h"
+#include "game/shell/LocalizationText.h"
 
 namespace art {
 namespace {
@@ -204,10 +205,14 @@ void BuildShowcaseScene(engine::Scene& scene) {
   auto* headerImage = header->AddComponent<Image>();
   headerImage->sprite = Resources::LoadSprite("ui/panel");
   headerImage->color = {1.0f, 1.0f, 1.0f, 0.72f};
-  art::AddText(header, "Title", "Squish the Slime!", 84.0f, {0.5f, 0.5f}, {0.0f, 60.0f}, {900.0f, 120.0f},
-               {0.42f, 0.16f, 0.46f, 1.0f}, true);
-  art::AddText(header, "Subtitle", "捏一捏，果冻史莱姆！", 72.0f, {0.5f, 0.5f}, {0.0f, -62.0f}, {900.0f, 110.0f},
-               {0.85f, 0.3f, 0.45f, 1.0f}, false);
+  // Every label in the player's language, like the rest of the game.
+  auto localize = [](GameObject* label, const char* key) { label->AddComponent<LocalizationText>()->key = key; };
+  localize(art::AddText(header, "Title", "Squish the Slime!", 84.0f, {0.5f, 0.5f}, {0.0f, 60.0f}, {900.0f, 120.0f},
+                        {0.42f, 0.16f, 0.46f, 1.0f}, true),
+           "showcase_title");
+  localize(art::AddText(header, "Subtitle", "Soft jelly, bouncy fun!", 72.0f, {0.5f, 0.5f}, {0.0f, -62.0f},
+                        {900.0f, 110.0f}, {0.85f, 0.3f, 0.45f, 1.0f}, false),
+           "showcase_subtitle");
 
   GameObject* coins = canvasObject->CreateChild("Coins");
   coins->AddComponent<RectTransform>()->Place({0.0f, 1.0f}, {150.0f, -420.0f}, {90.0f, 90.0f});
@@ -217,8 +222,12 @@ void BuildShowcaseScene(engine::Scene& scene) {
       ->GetComponent<Text>()
       ->alignment = TextAlign::MiddleLeft;
 
-  art::AddButton(canvasObject, "Play Button", "Play", {-230.0f, 200.0f}, {0.35f, 0.78f, 0.45f, 1.0f},
-                 "ui/icon_video");
-  art::AddButton(canvasObject, "Share Button", "分享", {230.0f, 200.0f}, {0.98f, 0.55f, 0.3f, 1.0f},
-                 "ui/icon_share");
+  localize(art::AddButton(canvasObject, "Play Button", "Play", {-230.0f, 200.0f}, {0.35f, 0.78f, 0.45f, 1.0f},
+                          "ui/icon_video")
+               ->Find("Text"),
+           "title_play");
+  localize(art::AddButton(canvasObject, "Share Button", "Share", {230.0f, 200.0f}, {0.98f, 0.55f, 0.3f, 1.0f},
+                          "ui/icon_share")
+               ->Find("Text"),
+           "play_share");
 }

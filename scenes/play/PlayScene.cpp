@@ -23,6 +23,7 @@
 #include "game/play/GamePlayTimmer.h"
 #include "game/play/GenerateCoins.h"
 #include "game/play/SlimeMaking.h"
+#include "game/shell/LocalizationManager.h"
 #include "game/shell/LocalizationText.h"
 #include "game/shell/PopUpEntrance.h"
 #include "scenes/SceneKit.h"
@@ -129,7 +130,7 @@ void BuildPlayScene(engine::Scene& scene) {
 
   GameObject* managerObject = scene.CreateObject("GameManager");
   auto* manager = managerObject->AddComponent<GameManager>();
-  manager->text = "Look at the slime I made in Gloopery!";
+  manager->text = LocalizationManager::Text("share_text");
 
   GameObject* timerObject = scene.CreateObject("GamePlayTimmer");
 
@@ -138,23 +139,32 @@ void BuildPlayScene(engine::Scene& scene) {
   auto* headerImage = header->AddComponent<Image>();
   headerImage->sprite = Resources::LoadSprite("ui/panel");
   headerImage->color = kHeaderColor;
-  AddIconButton(*header, "Home Button", {0.0f, 0.5f}, {120.0f, -6.0f}, {160.0f, 160.0f}, kPink, "ui/icon_home",
-                managerObject, "ClickOnHomeButton");
-  GameObject* coinPill = scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {420.0f, -6.0f}, {360.0f, 128.0f});
+  // Four elements evenly spaced: the same gap between them as at either edge.
+  constexpr std::array<float, 4> kWidths = {160.0f, 320.0f, 160.0f, 270.0f};
+  const float gap = (1080.0f - (kWidths[0] + kWidths[1] + kWidths[2] + kWidths[3])) / 5.0f;
+  std::array<float, 4> centres{};
+  float x = gap;
+  for (std::size_t i = 0; i < kWidths.size(); ++i) {
+    centres[i] = x + kWidths[i] * 0.5f;
+    x += kWidths[i] + gap;
+  }
+  AddIconButton(*header, "Home Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
+                "ui/icon_home", managerObject, "ClickOnHomeButton");
+  GameObject* coinPill = scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
   auto* pillImage = coinPill->AddComponent<Image>();
   pillImage->sprite = Resources::LoadSprite("ui/panel");
   pillImage->color = {1.0f, 1.0f, 1.0f, 0.92f};
   pillImage->raycastTarget = false;
-  scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")
+  scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {64.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")
       ->raycastTarget = false;
-  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {225.0f, 0.0f}, {220.0f, 110.0f},
+  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {214.0f, 0.0f}, {190.0f, 110.0f},
                                     64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
   coinPill->AddComponent<CoinGainPopup>();
-  AddIconButton(*header, "Share Button", {1.0f, 0.5f}, {-405.0f, -6.0f}, {160.0f, 160.0f}, kOrange,
+  AddIconButton(*header, "Share Button", {0.0f, 0.5f}, {centres[2], -6.0f}, {kWidths[2], 160.0f}, kOrange,
                 "ui/icon_share", managerObject, "OnScreenShotClick");
-  AddIconButton(*header, "Video Button", {1.0f, 0.5f}, {-160.0f, -6.0f}, {270.0f, 160.0f}, kGreen,
+  AddIconButton(*header, "Video Button", {0.0f, 0.5f}, {centres[3], -6.0f}, {kWidths[3], 160.0f}, kGreen,
                 "ui/icon_video", managerObject, "VideoGetCoins", "+100");
 
   // The countdown, under the header.
@@ -205,7 +215,7 @@ void BuildPlayScene(engine::Scene& scene) {
   manager->headerPanel = header;
 
   // The pause button sits under the home button, level with the countdown.
-  scenes::AddPauseMenu(scene, *sphereCamera, {120.0f, 340.0f});
+  scenes::AddPauseMenu(scene, *sphereCamera, {centres[0], 340.0f});
 
   // ---- The countdown, the coin earning and its sound share one object: the time-up step
   // switches off the earning and the sound it finds there.

@@ -14,10 +14,23 @@
 
 namespace engine {
 
+// What the chooser says, in the player's language (the game fills these from its string
+// table; the defaults are English).
+struct ShareTexts {
+  std::string openPicture = "Open picture";
+  std::string sendByMail = "Send by mail";
+  std::string cancel = "Cancel";
+  // Followed by a blank and the picture's file name.
+  std::string savedTo = "Saved to";
+  // The toast when no program can open the picture.
+  std::string inPicturesFolder = "The picture is in your pictures folder";
+};
+
 struct ShareRequest {
   std::string subject;
   std::string text;
   std::string chooserTitle = "Share via...";
+  ShareTexts texts;
   // Hidden by the caller for the picture; shown again as soon as the frame is captured.
   Ref<GameObject> showAfterCapture;
   // Runs once, after the capture: true when the chooser opened (whatever the player then

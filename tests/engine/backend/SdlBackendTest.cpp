@@ -18,6 +18,7 @@
 #include "engine/Ui.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/art/ShowcaseScene.h"
+#include "game/shell/LocalizationText.h"
 
 namespace {
 
@@ -194,6 +195,12 @@ TEST_F(SdlBackendTest, FramesOverThePictureOfTheStillSurfacesLookAsIfDrawnWhole)
 
 TEST_F(SdlBackendTest, TextsInLatinAndChineseAreDrawnInTheirRectangles) {
   LoadShowcase();
+  // The showcase's labels follow the player's language; here they hold one script each.
+  const std::pair<const char*, const char*> samples[] = {{"Title", "Squish the Slime!"}, {"Subtitle", "捏一捏，果冻史莱姆！"}};
+  for (const auto& [object, sample] : samples) {
+    Find(object)->GetComponent<LocalizationText>()->SetEnabled(false);
+    Find(object)->GetComponent<engine::Text>()->text = sample;
+  }
   Texture2D frame = Frame();
   struct Case {
     const char* object;

@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "engine/NativeShare.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/data/Coins.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayFixture.h"
 #include "game/play/ShareScreenshot.h"
+#include "game/shell/LocalizationManager.h"
 
 namespace {
 
@@ -169,6 +171,49 @@ TEST_F(HeaderTest, AnErrorStartingTheCaptureShowsTheHeaderAtOnceAndIsReported) {
   Frames(1);
   EXPECT_FALSE(NativeShare::chooserOpen());
   EXPECT_EQ(Coins(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The chooser speaks the player's language, and everything on it sits inside its panel.
+TEST_F(HeaderTest, TheChooserIsInThePlayersLanguageAndFitsItsPanel) {
+  engine::Screen::SetSize(540, 960);
+  engine::Resources::RegisterText("lang",
+                                  "share_via=分享到…=Share via...\nshare_open=打开图片=Open picture\n"
+                                  "share_mail=通过邮件发送=Send by mail\nshare_cancel=取消=Cancel\n"
+                                  "share_saved=已保存为=Saved to\nshare_in_folder=图片在图片文件夹里=In your pictures");
+  engine::PlayerPrefs::SetString("lang", "zh");
+  LocalizationManager::ResetForTests();
+  UseCapture();
+  NativeShare::SetFileOpener([](const std::string&) { return false; });
+  manager->OnScreenShotClick();
+  Frames(1);
+  engine::GameObject* chooser = scene().FindRoot(NativeShare::kChooserObject);
+  ASSERT_NE(chooser, nullptr);
+  engine::GameObject* panel = chooser->Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  auto textOf = [&](const char* path) { return panel->Find(path)->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(textOf("Title"), "分享到…");
+  EXPECT_EQ(textOf("Open Picture/Text"), "打开图片");
+  EXPECT_EQ(textOf("Send By Mail/Text"), "通过邮件发送");
+  EXPECT_EQ(textOf("Cancel/Text"), "取消");
+  EXPECT_EQ(textOf("Saved").rfind("已保存为 Screenshot_", 0), 0u) << textOf("Saved");
+
+  const glm::vec4 outer = panel->GetComponent<engine::RectTransform>()->CanvasRect();
+  for (const auto& child : panel->children()) {
+    const glm::vec4 r = child->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_GE(r.x, outer.x) << child->name;
+    EXPECT_GE(r.y, outer.y) << child->name;
+    EXPECT_LE(r.x + r.z, outer.x + outer.z) << child->name;
+    EXPECT_LE(r.y + r.w, outer.y + outer.w) << child->name;
+  }
+
+  ChooserButton("Open Picture")->Click();  // no program can open it: the toast says where it is
+  Frames(1);
+  EXPECT_EQ(engine::Toast::Current(), "图片在图片文件夹里");
+  engine::Resources::UnregisterText("lang");
 }
 
 }  // namespace

@@ -195,3 +195,18 @@ TEST(LocalizationResource, TheShippedTableFollowsTheFormatAndHasBothLanguages) {
   EXPECT_EQ(table.dic2.at("share_via"), "Share via...");
   EXPECT_EQ(table.dic2.at("catalogue_created"), "Created Slimes");
 }
+
+// A panel shown in the middle of a frame is drawn at its end: its labels must already hold
+// their texts then, not only once they start in the next frame.
+TEST_F(LocalizationTest, ALabelHasItsTextTheMomentItsPanelIsShown) {
+  UseTable("title=标题=Title");
+  engine::PlayerPrefs::SetString("lang", "en");
+  engine::GameObject* panel = scene().CreateObject("Panel");
+  panel->SetActive(false);
+  engine::GameObject* labelObject = panel->CreateChild("Label");
+  auto* label = labelObject->AddComponent<engine::Text>();
+  labelObject->AddComponent<LocalizationText>()->key = "title";
+  Frames(1);
+  panel->SetActive(true);
+  EXPECT_EQ(label->text, "Title");
+}

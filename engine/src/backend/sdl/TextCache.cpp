@@ -15,6 +15,9 @@ namespace {
 // Texts not drawn for this many frames are freed (fading texts make a new one per alpha
 // step otherwise; alpha is applied when drawing, so only colour changes make new ones).
 constexpr std::uint64_t kKeepFrames = 120;
+// Below this size the font's synthetic bold thickens Chinese strokes into each other (they
+// read as outlined blots); such labels are struck twice, one pixel apart, instead.
+constexpr int kSmallBoldPixels = 36;
 
 std::uint32_t PackColor(glm::vec4 c) {
   auto b = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -41,6 +44,21 @@ int WrapAlign(TextAlign align) {
 SDL_Surface* Render(TTF_Font* font, const std::string& text, SDL_Color color, int wrapWidth) {
   return wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth))
                        : TTF_RenderUTF8_Blended(font, text.c_str(), color);
+}
+
+// The picture drawn over itself one pixel to the right: vertical strokes gain a pixel,
+// counters and the gaps between horizontal strokes stay open.
+SDL_Surface* StrikeTwice(SDL_Surface* picture) {
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, picture->w + 1, picture->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!wide) return picture;
+  SDL_FillRect(wide, nullptr, SDL_MapRGBA(wide->format, 0, 0, 0, 0));
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+  for (int dx : {0, 1}) {
+    SDL_Rect at{dx, 0, picture->w, picture->h};
+    SDL_BlitSurface(picture, nullptr, wide, &at);
+  }
+  SDL_FreeSurface(picture);
+  return wide;
 }
 
 }  // namespace
@@ -90,14 +108,17 @@ const TextImage& TextCache::Get(const std::string& text, int pixelSize, glm::vec
 
   Entry entry;
   entry.lastUsed = frame_;
-  TTF_Font* font = Font(pixelSize, bold, 0);
+  const bool struckTwice = bold && pixelSize < kSmallBoldPixels;
+  const bool fontBold = bold && !struckTwice;
+  TTF_Font* font = Font(pixelSize, fontBold, 0);
   if (font) {
     TTF_SetFontWrappedAlign(font, WrapAlign(align));
     SDL_Surface* fill = Render(font, text, ToSdl(glm::vec4(rgb, 1.0f)), wrapWidth);
+    if (fill && struckTwice) fill = StrikeTwice(fill);
     SDL_Surface* picture = fill;
     if (fill && hasOutline) {
       const int px = std::max(1, pixelSize / 16);
-      if (TTF_Font* outlined = Font(pixelSize, bold, px)) {
+      if (TTF_Font* outlined = Font(pixelSize, fontBold, px)) {
         TTF_SetFontWrappedAlign(outlined, WrapAlign(align));
         SDL_Surface* back = Render(outlined, text, ToSdl(outline), wrapWidth > 0 ? wrapWidth + 2 * px : 0);
         if (back) {
