@@ -2,6 +2,15 @@
 
 namespace engine {
 
+OperationTable::OperationTable(std::initializer_list<Entry> entries) {
+  for (const Entry& e : entries) Put(e.name, e.invoker);
+}
+
+OperationTable::OperationTable(const OperationTable& base, std::initializer_list<Entry> entries)
+    : OperationTable(entries) {
+  Include(base);
+}
+
 OperationTable& OperationTable::Put(std::string name, Invoker invoker) {
   ops_[std::move(name)] = std::move(invoker);
   return *this;

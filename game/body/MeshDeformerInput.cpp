@@ -59,8 +59,9 @@ void MeshDeformerInput::Update() {
 }
 
 const engine::OperationTable& MeshDeformerInput::Operations() const {
-  static const engine::OperationTable table = engine::OperationTable()
-                                                  .Add("OnButtonClick", &MeshDeformerInput::OnButtonClick)
-                                                  .Add("HandleDrag", &MeshDeformerInput::HandleDrag);
+  static const engine::OperationTable table{
+      {"OnButtonClick", &MeshDeformerInput::OnButtonClick},
+      {"HandleDrag", &MeshDeformerInput::HandleDrag},
+  };
   return table;
 }

@@ -310,21 +310,19 @@ void MakeSlimes::AssignSlimeType(int type) {
 }
 
 const engine::OperationTable& MakeSlimes::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("ClickOnSlime", &MakeSlimes::ClickOnSlime);
-    t.Add("ClickOnColor", &MakeSlimes::ClickOnColor);
-    t.Add("ClickOnDecoration", &MakeSlimes::ClickOnDecoration);
-    t.Add("ClickOnEnterName", &MakeSlimes::ClickOnEnterName);
-    t.Add("ClickOnSkipButton", &MakeSlimes::ClickOnSkipButton);
-    t.Add("ClickOnPlayButton", &MakeSlimes::ClickOnPlayButton);
-    t.Add("ClickOnHomeButton", &MakeSlimes::ClickOnHomeButton);
-    t.Add("ClickOnCloseButton", &MakeSlimes::ClickOnCloseButton);
-    t.Add("ClickOnCloseNo", &MakeSlimes::ClickOnCloseNo);
-    t.Add("ClickOnCloseYes", &MakeSlimes::ClickOnCloseYes);
-    t.Add("ApplySlimesTypeFactors", &MakeSlimes::ApplySlimesTypeFactorsOp);
-    t.Add("AssignSlimeType", &MakeSlimes::AssignSlimeType);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"ClickOnSlime", &MakeSlimes::ClickOnSlime},
+      {"ClickOnColor", &MakeSlimes::ClickOnColor},
+      {"ClickOnDecoration", &MakeSlimes::ClickOnDecoration},
+      {"ClickOnEnterName", &MakeSlimes::ClickOnEnterName},
+      {"ClickOnSkipButton", &MakeSlimes::ClickOnSkipButton},
+      {"ClickOnPlayButton", &MakeSlimes::ClickOnPlayButton},
+      {"ClickOnHomeButton", &MakeSlimes::ClickOnHomeButton},
+      {"ClickOnCloseButton", &MakeSlimes::ClickOnCloseButton},
+      {"ClickOnCloseNo", &MakeSlimes::ClickOnCloseNo},
+      {"ClickOnCloseYes", &MakeSlimes::ClickOnCloseYes},
+      {"ApplySlimesTypeFactors", &MakeSlimes::ApplySlimesTypeFactorsOp},
+      {"AssignSlimeType", &MakeSlimes::AssignSlimeType},
+  };
   return table;
 }

@@ -4,7 +4,9 @@
 #include "engine/Mail.h"
 
 const engine::OperationTable& TestMail::Operations() const {
-  static const engine::OperationTable table = engine::OperationTable().Add("SendTestMail", &TestMail::SendTestMail);
+  static const engine::OperationTable table{
+      {"SendTestMail", &TestMail::SendTestMail},
+  };
   return table;
 }
 

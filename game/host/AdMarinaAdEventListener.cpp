@@ -14,10 +14,8 @@ void AdMarinaAdEventListener::onAdMarinaEventReceived(const std::string& eventTe
 }
 
 const engine::OperationTable& AdMarinaAdEventListener::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("onAdMarinaEventReceived", &AdMarinaAdEventListener::onAdMarinaEventReceived);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"onAdMarinaEventReceived", &AdMarinaAdEventListener::onAdMarinaEventReceived},
+  };
   return table;
 }

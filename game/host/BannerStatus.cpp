@@ -5,11 +5,9 @@
 void BannerStatus::OnEnable() { engine::Log::Message("Called *******************"); }
 
 const engine::OperationTable& BannerStatus::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("ShowBannerAd", &BannerStatus::ShowBannerAd);
-    t.Add("HideBannerAd", &BannerStatus::HideBannerAd);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"ShowBannerAd", &BannerStatus::ShowBannerAd},
+      {"HideBannerAd", &BannerStatus::HideBannerAd},
+  };
   return table;
 }

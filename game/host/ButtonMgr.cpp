@@ -104,14 +104,12 @@ void ButtonMgr::clickReward() {
 }
 
 const engine::OperationTable& ButtonMgr::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("exit", &ButtonMgr::exit);
-    t.Add("clickYS", &ButtonMgr::clickYS);
-    t.Add("more", &ButtonMgr::more);
-    t.Add("changeLang", &ButtonMgr::changeLang);
-    t.Add("clickReward", &ButtonMgr::clickReward);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"exit", &ButtonMgr::exit},
+      {"clickYS", &ButtonMgr::clickYS},
+      {"more", &ButtonMgr::more},
+      {"changeLang", &ButtonMgr::changeLang},
+      {"clickReward", &ButtonMgr::clickReward},
+  };
   return table;
 }

@@ -115,14 +115,12 @@ void Constant::showTip(const std::string& text) {
 }
 
 const engine::OperationTable& Constant::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("exit", &Constant::exit);
-    t.Add("moreGame", &Constant::moreGame);
-    t.Add("clickYS", &Constant::clickYS);
-    t.Add("changeState", &Constant::changeState);
-    t.Add("showTip", &Constant::showTip);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"exit", &Constant::exit},
+      {"moreGame", &Constant::moreGame},
+      {"clickYS", &Constant::clickYS},
+      {"changeState", &Constant::changeState},
+      {"showTip", &Constant::showTip},
+  };
   return table;
 }

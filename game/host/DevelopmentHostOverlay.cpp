@@ -150,11 +150,9 @@ void DevelopmentHostOverlay::Update() {
 }
 
 const engine::OperationTable& DevelopmentHostOverlay::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("Skip", &DevelopmentHostOverlay::Skip);
-    t.Add("Close", &DevelopmentHostOverlay::Close);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"Skip", &DevelopmentHostOverlay::Skip},
+      {"Close", &DevelopmentHostOverlay::Close},
+  };
   return table;
 }

@@ -65,10 +65,8 @@ void Health::Start() {
 void Health::DownHealth() { engine::SceneManager::LoadScene("MainMenu"); }
 
 const engine::OperationTable& Health::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("DownHealth", &Health::DownHealth);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"DownHealth", &Health::DownHealth},
+  };
   return table;
 }

@@ -34,10 +34,8 @@ void Marina::onAdMarinaEventReceived(const std::string& eventText) {
 void Marina::Start() { gameObject().DontDestroyOnLoad(); }
 
 const engine::OperationTable& Marina::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("onAdMarinaEventReceived", &Marina::onAdMarinaEventReceived);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"onAdMarinaEventReceived", &Marina::onAdMarinaEventReceived},
+  };
   return table;
 }

@@ -25,10 +25,8 @@ void RewardNode::Update() {
 }
 
 const engine::OperationTable& RewardNode::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("RewardSuccess", &RewardNode::RewardSuccess);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"RewardSuccess", &RewardNode::RewardSuccess},
+  };
   return table;
 }

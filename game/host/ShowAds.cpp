@@ -43,14 +43,12 @@ void ShowAds::ShowRewardedAd() {
 }
 
 const engine::OperationTable& ShowAds::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("EnableRewarded", &ShowAds::EnableRewarded);
-    t.Add("EnableSimple", &ShowAds::EnableSimple);
-    t.Add("ShowReelio", &ShowAds::ShowReelio);
-    t.Add("ReelioRewarded", &ShowAds::ReelioRewarded);
-    t.Add("ShowRewardedAd", &ShowAds::ShowRewardedAd);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"EnableRewarded", &ShowAds::EnableRewarded},
+      {"EnableSimple", &ShowAds::EnableSimple},
+      {"ShowReelio", &ShowAds::ShowReelio},
+      {"ReelioRewarded", &ShowAds::ReelioRewarded},
+      {"ShowRewardedAd", &ShowAds::ShowRewardedAd},
+  };
   return table;
 }

@@ -61,11 +61,9 @@ void WatchVideo::Paused_Fun() {
 }
 
 const engine::OperationTable& WatchVideo::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("ShowRewardedAd", &WatchVideo::ShowRewardedAd);
-    t.Add("Paused_Fun", &WatchVideo::Paused_Fun);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"ShowRewardedAd", &WatchVideo::ShowRewardedAd},
+      {"Paused_Fun", &WatchVideo::Paused_Fun},
+  };
   return table;
 }

@@ -9,10 +9,8 @@ void WatchVideoCaller::RewardedVideoAdCaller() {
 }
 
 const engine::OperationTable& WatchVideoCaller::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("RewardedVideoAdCaller", &WatchVideoCaller::RewardedVideoAdCaller);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"RewardedVideoAdCaller", &WatchVideoCaller::RewardedVideoAdCaller},
+  };
   return table;
 }

@@ -48,12 +48,10 @@ void GameManager::OnScreenShotClick() {
 }
 
 const engine::OperationTable& GameManager::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("ClickOnHomeButton", &GameManager::ClickOnHomeButton);
-    t.Add("VideoGetCoins", &GameManager::VideoGetCoins);
-    t.Add("OnScreenShotClick", &GameManager::OnScreenShotClick);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"ClickOnHomeButton", &GameManager::ClickOnHomeButton},
+      {"VideoGetCoins", &GameManager::VideoGetCoins},
+      {"OnScreenShotClick", &GameManager::OnScreenShotClick},
+  };
   return table;
 }

@@ -57,12 +57,10 @@ void GamePlayTimmer::CallVideoAd() {
 void GamePlayTimmer::GiveWatchReward() {}
 
 const engine::OperationTable& GamePlayTimmer::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("TimeCountDown", &GamePlayTimmer::TimeCountDown);
-    t.Add("CallVideoAd", &GamePlayTimmer::CallVideoAd);
-    t.Add("GiveWatchReward", &GamePlayTimmer::GiveWatchReward);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"TimeCountDown", &GamePlayTimmer::TimeCountDown},
+      {"CallVideoAd", &GamePlayTimmer::CallVideoAd},
+      {"GiveWatchReward", &GamePlayTimmer::GiveWatchReward},
+  };
   return table;
 }

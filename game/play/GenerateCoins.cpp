@@ -64,10 +64,8 @@ void GenerateCoins::IncreaseCoins() {
 }
 
 const engine::OperationTable& GenerateCoins::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("IncreaseCoins", &GenerateCoins::IncreaseCoins);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"IncreaseCoins", &GenerateCoins::IncreaseCoins},
+  };
   return table;
 }

@@ -118,12 +118,10 @@ void SlimeMaking::ApplySlimesTypeFactors(SlimeType type) {
 }
 
 const engine::OperationTable& SlimeMaking::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("MakeSlime", &SlimeMaking::MakeSlime);
-    t.Add("ApplyUserCreatedSlimeTextures", &SlimeMaking::ApplyUserCreatedSlimeTexturesOp);
-    t.Add("ApplySlimesTypeFactors", &SlimeMaking::ApplySlimesTypeFactorsOp);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"MakeSlime", &SlimeMaking::MakeSlime},
+      {"ApplyUserCreatedSlimeTextures", &SlimeMaking::ApplyUserCreatedSlimeTexturesOp},
+      {"ApplySlimesTypeFactors", &SlimeMaking::ApplySlimesTypeFactorsOp},
+  };
   return table;
 }

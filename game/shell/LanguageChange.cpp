@@ -31,10 +31,8 @@ void LanguageChange::ChangeLanguage() {
 }
 
 const engine::OperationTable& LanguageChange::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("ChangeLanguage", &LanguageChange::ChangeLanguage);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"ChangeLanguage", &LanguageChange::ChangeLanguage},
+  };
   return table;
 }

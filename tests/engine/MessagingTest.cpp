@@ -12,10 +12,11 @@ class Counter : public engine::Component {
   void Add(int amount) { lastAmount += amount; }
   void Name(std::string name) { lastName = std::move(name); }
   const engine::OperationTable& Operations() const override {
-    static const auto table = engine::OperationTable()
-                                  .Add("Tick", &Counter::Tick)
-                                  .Add("Add", &Counter::Add)
-                                  .Add("Name", &Counter::Name);
+    static const engine::OperationTable table{
+        {"Tick", &Counter::Tick},
+        {"Add", &Counter::Add},
+        {"Name", &Counter::Name},
+    };
     return table;
   }
 };

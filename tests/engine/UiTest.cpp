@@ -16,7 +16,9 @@ class Target : public engine::Component {
     lastArg = n;
   }
   const engine::OperationTable& Operations() const override {
-    static const auto table = engine::OperationTable().Add("Clicked", &Target::Clicked);
+    static const engine::OperationTable table{
+        {"Clicked", &Target::Clicked},
+    };
     return table;
   }
 };
