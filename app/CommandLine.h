@@ -9,7 +9,7 @@ namespace app {
 struct Options {
   bool headless = false;
   long long frames = 0;  // 0: until quit
-  float fixedDt = 0.0f;  // 0: real time
+  double fixedDt = 0.0;  // 0: real time
   std::string dataDir;
   std::string script;
   std::string scene;

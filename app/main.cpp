@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     std::cerr << "gloopery: no display found: running the headless demo (10 seconds of game time, nothing "
                  "drawn). Start it on a desktop for the window.\n";
     if (o.frames == 0) o.frames = 600;
-    if (o.fixedDt == 0.0f) o.fixedDt = 1.0f / 60.0f;
+    if (o.fixedDt == 0.0) o.fixedDt = 1.0 / 60.0;
   }
   runtime.SetFixedStep(o.fixedDt);
   engine::Log::Message("Gloopery " + engine::Application::version() + " on the " + runtime.backend().name() +

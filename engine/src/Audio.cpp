@@ -15,35 +15,35 @@ ListenerState& L() {
 }  // namespace
 
 AudioSource::~AudioSource() {
-  if (playing) Runtime::Get().backend().StopSource(*this);
+  if (playback_.playing) Runtime::Get().backend().StopSource(*this);
 }
 
 void AudioSource::Play() {
   if (!clip) return;
-  if (playing) Runtime::Get().backend().StopSource(*this);
-  playing = true;
-  paused = false;
-  playedSeconds = 0.0f;
+  if (playback_.playing) Runtime::Get().backend().StopSource(*this);
+  playback_.playing = true;
+  playback_.paused = false;
+  playback_.playedSeconds = 0.0f;
   Runtime::Get().backend().PlaySource(*this);
 }
 
 void AudioSource::Stop() {
-  if (!playing) return;
+  if (!playback_.playing) return;
   Runtime::Get().backend().StopSource(*this);
-  playing = false;
-  paused = false;
-  playedSeconds = 0.0f;
+  playback_.playing = false;
+  playback_.paused = false;
+  playback_.playedSeconds = 0.0f;
 }
 
 void AudioSource::Pause() {
-  if (!playing || paused) return;
-  paused = true;
+  if (!playback_.playing || playback_.paused) return;
+  playback_.paused = true;
   Runtime::Get().backend().PauseSource(*this, true);
 }
 
 void AudioSource::UnPause() {
-  if (!playing || !paused) return;
-  paused = false;
+  if (!playback_.playing || !playback_.paused) return;
+  playback_.paused = false;
   Runtime::Get().backend().PauseSource(*this, false);
 }
 
@@ -53,11 +53,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
   Runtime::Get().backend().PlayOneShot(std::move(oneShot), volume * volumeScale);
 }
 
-bool AudioSource::isPlaying() const { return playing && !paused; }
-float AudioSource::time() const { return playedSeconds; }
+bool AudioSource::isPlaying() const { return playback_.playing && !playback_.paused; }
+float AudioSource::time() const { return playback_.playedSeconds; }
 
 void AudioSource::OnEnable() {
-  if (playOnAwake && !playing) Play();
+  if (playOnAwake && !playback_.playing) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

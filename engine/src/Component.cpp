@@ -2,19 +2,20 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "RuntimeInternal.h"
+#include "Lifecycle.h"
+#include "Scheduler.h"
 
 namespace engine {
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!owner_ || !owner_->activeInHierarchy() || lifecycle::InBatch()) return;
+  if (!owner_ || !owner_->activeInHierarchy() || internal::Lifecycle::InBatch()) return;
   if (enabled) {
-    lifecycle::Wake(*this);
-    lifecycle::Enable(*this);
+    internal::Lifecycle::Wake(*this);
+    internal::Lifecycle::Enable(*this);
   } else {
-    lifecycle::Disable(*this);
+    internal::Lifecycle::Disable(*this);
   }
 }
 
@@ -35,24 +36,24 @@ bool Component::CallOperation(std::string_view name, const OpArg& argument) {
 }
 
 void Component::Invoke(std::string operation, float delay) {
-  internal::AddInvoke(*this, std::move(operation), delay, -1.0f);
+  internal::Scheduler::AddInvoke(*this, std::move(operation), delay, -1.0f);
 }
 
 void Component::InvokeRepeating(std::string operation, float delay, float repeatRate) {
-  internal::AddInvoke(*this, std::move(operation), delay, repeatRate);
+  internal::Scheduler::AddInvoke(*this, std::move(operation), delay, repeatRate);
 }
 
 void Component::CancelInvoke(std::string_view operation) {
   std::string name(operation);
-  internal::CancelInvokes(*this, &name);
+  internal::Scheduler::CancelInvokes(*this, &name);
 }
 
-void Component::CancelInvoke() { internal::CancelInvokes(*this, nullptr); }
+void Component::CancelInvoke() { internal::Scheduler::CancelInvokes(*this, nullptr); }
 
-bool Component::IsInvoking(std::string_view operation) const { return internal::HasInvoke(*this, operation); }
+bool Component::IsInvoking(std::string_view operation) const { return internal::Scheduler::HasInvoke(*this, operation); }
 
-std::uint64_t Component::StartCoroutine(Task task) { return internal::StartTask(*this, std::move(task)); }
-void Component::StopCoroutine(std::uint64_t id) { internal::StopTask(*this, id); }
-void Component::StopAllCoroutines() { internal::StopTasks(*this); }
+std::uint64_t Component::StartCoroutine(Task task) { return internal::Scheduler::StartTask(*this, std::move(task)); }
+void Component::StopCoroutine(std::uint64_t id) { internal::Scheduler::StopTask(*this, id); }
+void Component::StopAllCoroutines() { internal::Scheduler::StopTasks(*this); }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "RuntimeInternal.h"
+#include "Lifecycle.h"
 
 namespace engine {
 
@@ -37,18 +37,18 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation(bool becameActive) {
-  if (lifecycle::InBatch()) {
-    internal::NoteBatchObject(*this);
+  if (internal::Lifecycle::InBatch()) {
+    internal::Lifecycle::NoteBatchObject(*this);
   } else {
     // Index loop: a hook may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component& c = *components_[i];
       if (!c.IsAlive()) continue;
       if (becameActive) {
-        lifecycle::Wake(c);
-        if (c.enabled() && activeInHierarchy()) lifecycle::Enable(c);
+        internal::Lifecycle::Wake(c);
+        if (c.enabled() && activeInHierarchy()) internal::Lifecycle::Enable(c);
       } else {
-        lifecycle::Disable(c);
+        internal::Lifecycle::Disable(c);
         c.StopAllCoroutines();
       }
     }
@@ -155,21 +155,21 @@ GameObject* GameObject::CreateChild(std::string childName) {
   auto child = std::make_unique<GameObject>(std::move(childName), *scene_);
   GameObject* raw = child.get();
   AdoptChild(std::move(child));
-  if (lifecycle::InBatch()) internal::NoteBatchObject(*raw);
+  if (internal::Lifecycle::InBatch()) internal::Lifecycle::NoteBatchObject(*raw);
   return raw;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
-  c.BindOwner(*this);
+  internal::Lifecycle::BindOwner(c, *this);
   components_.push_back(std::move(component));
-  if (lifecycle::InBatch()) {
-    internal::NoteBatchObject(*this);
+  if (internal::Lifecycle::InBatch()) {
+    internal::Lifecycle::NoteBatchObject(*this);
     return;
   }
   if (activeInHierarchy()) {
-    lifecycle::Wake(c);
-    if (c.enabled() && c.IsAlive()) lifecycle::Enable(c);
+    internal::Lifecycle::Wake(c);
+    if (c.enabled() && c.IsAlive()) internal::Lifecycle::Enable(c);
   }
 }
 
@@ -226,11 +226,11 @@ GameObject* GameObject::Find(std::string_view target, bool includeInactive) {
 }
 
 void Destroy(GameObject* object) {
-  if (object && object->IsAlive()) internal::QueueDestroy(*object);
+  if (object && object->IsAlive()) internal::Lifecycle::QueueDestroy(*object);
 }
 
 void Destroy(Component* component) {
-  if (component && component->IsAlive()) internal::QueueDestroy(*component);
+  if (component && component->IsAlive()) internal::Lifecycle::QueueDestroy(*component);
 }
 
 }  // namespace engine

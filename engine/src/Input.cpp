@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "InputInternal.h"
+
 #include <array>
 #include <cstring>
 #include <deque>
@@ -118,7 +120,9 @@ void Input::Queue(const InputEvent& event) {
   I().queue.push_back(event);
 }
 
-void Input::BeginFrame() {
+namespace internal {
+
+void BeginInputFrame() {
   InputState& s = I();
   std::lock_guard lock(s.mutex);
   s.down.fill(false);
@@ -222,7 +226,7 @@ void Input::BeginFrame() {
     if (f.phase == TouchPhase::Began) f.phase = TouchPhase::Stationary;
 }
 
-void Input::Reset() {
+void ResetInput() {
   InputState& s = I();
   std::lock_guard lock(s.mutex);
   s.queue.clear();
@@ -241,4 +245,5 @@ void Input::Reset() {
   s.wheel = 0.0f;
 }
 
+}  // namespace internal
 }  // namespace engine

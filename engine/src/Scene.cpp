@@ -5,7 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "RuntimeInternal.h"
+#include "Lifecycle.h"
+#include "SceneInternal.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ GameObject* Scene::CreateObject(std::string objectName) {
   auto object = std::make_unique<GameObject>(std::move(objectName), *this);
   GameObject* raw = object.get();
   roots_.push_back(std::move(object));
-  if (lifecycle::InBatch()) internal::NoteBatchObject(*raw);
+  if (internal::Lifecycle::InBatch()) internal::Lifecycle::NoteBatchObject(*raw);
   return raw;
 }
 
@@ -43,14 +44,10 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> root, int index) {
   }
 }
 
-void Scene::RemoveDestroyed() {
-  std::erase_if(roots_, [](const auto& r) { return !r->IsAlive(); });
-}
-
 void Scene::DestroyAll() {
   // Hooks first for every tree, memory afterwards, so that OnDestroy may still look at
   // other objects of the scene.
-  for (std::size_t i = 0; i < roots_.size(); ++i) internal::DestroyTreeNow(*roots_[i]);
+  for (std::size_t i = 0; i < roots_.size(); ++i) internal::Lifecycle::DestroyTreeNow(*roots_[i]);
   roots_.clear();
 }
 
@@ -60,10 +57,10 @@ GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
     return nullptr;
   }
   Scene& scene = parent ? parent->scene() : SceneManager::GetActiveScene();
-  lifecycle::BeginBatch();
+  internal::Lifecycle::BeginBatch();
   GameObject* root = nullptr;
   Runtime::Guard("Instantiate", [&] { root = prefab(scene, parent); });
-  lifecycle::EndBatch();
+  internal::Lifecycle::EndBatch();
   return root;
 }
 
@@ -87,12 +84,12 @@ void LoadIndexNow(int index) {
   SceneState& s = S();
   const std::string name = s.buildList[index].first;
   const SceneBuilder builder = s.buildList[index].second;
-  s.active->DestroyAll();
+  internal::Lifecycle::DestroyScene(*s.active);
   s.active = std::make_unique<Scene>(name, index);
   Scene& scene = *s.active;
-  lifecycle::BeginBatch();
+  internal::Lifecycle::BeginBatch();
   if (builder) Runtime::Guard("LoadScene", [&] { builder(scene); });
-  lifecycle::EndBatch();
+  internal::Lifecycle::EndBatch();
   auto callbacks = s.loadedCallbacks;
   for (auto& callback : callbacks) Runtime::Guard("sceneLoaded", [&] { callback.second(scene); });
 }
@@ -161,17 +158,11 @@ int SceneManager::OnSceneLoaded(std::function<void(Scene&)> callback) {
 
 bool SceneManager::HasPendingLoad() { return S().pending >= 0; }
 
-void SceneManager::ApplyPendingLoad() {
-  int index = S().pending;
-  if (index < 0) return;
-  S().pending = -1;
-  LoadIndexNow(index);
-}
 
 void SceneManager::Reset() {
   SceneState& s = S();
-  s.active->DestroyAll();
-  s.persistent->DestroyAll();
+  internal::Lifecycle::DestroyScene(*s.active);
+  internal::Lifecycle::DestroyScene(*s.persistent);
   s.active = std::make_unique<Scene>("", -1);
   s.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   s.buildList.clear();
@@ -179,4 +170,19 @@ void SceneManager::Reset() {
   s.loadedCallbacks.clear();
 }
 
+namespace internal {
+
+void ApplyPendingSceneLoad() {
+  int index = S().pending;
+  if (index < 0) return;
+  S().pending = -1;
+  LoadIndexNow(index);
+}
+
+void UnloadScenes() {
+  internal::Lifecycle::DestroyScene(*S().active);
+  internal::Lifecycle::DestroyScene(*S().persistent);
+}
+
+}  // namespace internal
 }  // namespace engine

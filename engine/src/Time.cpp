@@ -1,5 +1,7 @@
 #include "engine/Time.h"
 
+#include "TimeInternal.h"
+
 namespace engine {
 namespace {
 struct TimeState {
@@ -20,19 +22,27 @@ float Time::deltaTime() { return T().delta; }
 float Time::unscaledDeltaTime() { return T().unscaledDelta; }
 float Time::time() { return static_cast<float>(T().time); }
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
+double Time::timeAsDouble() { return T().time; }
+double Time::unscaledTimeAsDouble() { return T().unscaledTime; }
 float Time::timeScale() { return T().scale; }
 void Time::SetTimeScale(float scale) { T().scale = scale < 0.0f ? 0.0f : scale; }
 std::int64_t Time::frameCount() { return T().frames; }
 
-void Time::Advance(float unscaledStep) {
+namespace internal {
+
+void AdvanceTime(double unscaledStep) {
   TimeState& t = T();
   ++t.frames;
-  t.unscaledDelta = unscaledStep;
-  t.delta = unscaledStep * t.scale;
+  t.unscaledDelta = static_cast<float>(unscaledStep);
+  t.delta = static_cast<float>(unscaledStep * t.scale);
+  // The clocks add the step itself, not its single-precision copy, so that sixty steps of
+  // 1/60 s make a second.
   t.unscaledTime += unscaledStep;
-  t.time += t.delta;
+  t.time += unscaledStep * t.scale;
 }
 
-void Time::Reset() { T() = TimeState{}; }
+void ResetTime() { T() = TimeState{}; }
+
+}  // namespace internal
 
 }  // namespace engine

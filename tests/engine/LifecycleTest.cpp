@@ -79,11 +79,13 @@ TEST_F(LifecycleTest, AnInactiveObjectWakesWhenFirstShown) {
 }
 
 TEST_F(LifecycleTest, DisabledComponentWakesButNeitherStartsNorSteps) {
-  engine::GameObject* o = scene().CreateObject("o");
-  engine::lifecycle::BeginBatch();
-  auto* r = o->AddComponent<Recorder>();
-  r->SetEnabled(false);
-  engine::lifecycle::EndBatch();
+  Recorder* r = nullptr;
+  engine::Instantiate([&](engine::Scene& s, engine::GameObject*) {
+    engine::GameObject* o = s.CreateObject("o");
+    r = o->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    return o;
+  });
   Frames(2);
   EXPECT_EQ(events, (std::vector<std::string>{"r.Awake"}));
   r->SetEnabled(true);

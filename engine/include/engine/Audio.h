@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace internal {
+struct AudioPlayback;
+}
+
 struct AudioClip {
   std::string name;
   int frequency = 44100;
@@ -41,11 +45,16 @@ class AudioSource : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Backend internals.
-  int voice = -1;
-  float playedSeconds = 0.0f;
-  bool playing = false;
-  bool paused = false;
+ private:
+  friend struct internal::AudioPlayback;
+  // What the backend keeps on the source while it plays.
+  struct Playback {
+    int voice = -1;
+    float playedSeconds = 0.0f;
+    bool playing = false;
+    bool paused = false;
+  };
+  Playback playback_;
 };
 
 class AudioListener {

@@ -22,6 +22,10 @@
 
 namespace engine {
 
+namespace internal {
+class Lifecycle;
+}
+
 class Component : public Object {
  public:
   Component() = default;
@@ -65,16 +69,14 @@ class Component : public Object {
   virtual void OnPointerDrag() {}
   virtual void OnPointerUp() {}
 
-  // Engine internals: lifecycle state the loop keeps.
-  void BindOwner(GameObject& owner) { owner_ = &owner; }
-  bool awoken = false;
-  bool started = false;
-  bool activeNow = false;  // OnEnable ran without a matching OnDisable
-  bool destroyPending = false;
-
  private:
+  friend class internal::Lifecycle;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool activeNow_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyPending_ = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@ namespace engine {
 
 class Component;
 class Scene;
+namespace internal {
+class Lifecycle;
+}
 
 // Layer 2 is left out of ray tests by default, as "Ignore Raycast".
 inline constexpr int kIgnoreRaycastLayer = 2;
@@ -117,18 +120,20 @@ class GameObject final : public Object {
   // The active object with this name anywhere in the loaded scenes, or nullptr.
   static GameObject* Find(std::string_view name, bool includeInactive);
 
-  // Engine internals.
+  // Destroyed in this frame: gone at its end.
+  bool markedForDestroy() const { return markedForDestroy_; }
+
+ private:
+  friend class Scene;
+  friend class internal::Lifecycle;
   void Attach(std::unique_ptr<Component> component);
   void DetachDestroyed();
   void MarkDestroyed();
-  bool markedForDestroy() const { return markedForDestroy_; }
   void PropagateActivation(bool becameActive);
   std::unique_ptr<GameObject> ReleaseChild(GameObject* child);
   void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
   void SetScene(Scene& scene);
 
- private:
-  friend class Scene;
   Scene* scene_;
   GameObject* parent_ = nullptr;
   Transform transform_;

@@ -69,9 +69,6 @@ class Input {
   // Feeds an event; it is seen in the snapshot of the next frame. A press and a release of
   // the same button queued for one frame are spread over two frames.
   static void Queue(const InputEvent& event);
-  // Runtime internals: builds this frame's snapshot from the queued events.
-  static void BeginFrame();
-  static void Reset();
 };
 
 }  // namespace engine

@@ -1,9 +1,23 @@
 #pragma once
-// The frame loop. One frame:
-//   time, platform events, frame-start hooks (scripts), input snapshot, main-thread posts
-//   (host and ad messages), Start, interface pointer pass, pointer hooks, Update, deferred
-//   calls and timed sequences, audio, render, end-of-frame sequences and screenshots,
-//   present, end-of-frame hooks (preference commit), destruction, scene switch.
+// The frame loop. One frame runs these phases in order:
+//    1. clock            time advances (the fixed step, or real time capped at 1/3 s)
+//    2. platform events  the window's events; closing it asks to quit
+//    3. frame-start hooks  (input scripts)
+//    4. input snapshot
+//    5. main-thread posts  (host and ad messages)
+//    6. Start            of every component that has not started
+//    7. interface pointer  buttons, scrolling
+//    8. pointer hooks    press, drag, release on the collider under the primary pointer
+//    9. Update
+//   10. tweens           interface and object motion
+//   11. scheduler        deferred calls, then timed sequences waiting for seconds or a frame
+//   12. audio            toasts and sounds advance
+//   13. render
+//   14. end of frame     sequences waiting for the end of the frame, then screenshots
+//   15. present
+//   16. end-of-frame hooks  (preference commit)
+//   17. destruction      everything destroyed during the frame
+//   18. scene switch     a scene asked for during the frame replaces the active one
 
 #include <functional>
 #include <memory>
@@ -12,8 +26,6 @@
 #include "engine/Backend.h"
 
 namespace engine {
-
-class Component;
 
 class Runtime {
  public:
@@ -24,8 +36,8 @@ class Runtime {
   Backend& backend();
 
   // 0 runs on real time; above 0 every frame advances exactly this many seconds.
-  void SetFixedStep(float seconds) { fixedStep_ = seconds; }
-  float fixedStep() const { return fixedStep_; }
+  void SetFixedStep(double seconds);
+  double fixedStep() const;
 
   // Runs one frame. False once the app should stop.
   bool Step();
@@ -52,26 +64,10 @@ class Runtime {
   // Runs fn, catching every exception into an exception log entry naming `where`.
   static void Guard(const char* where, const std::function<void()>& fn);
 
- public:
-  struct Impl;  // the loop's state (engine internals)
-  Impl& impl() { return *impl_; }
-
  private:
+  struct Impl;
   Runtime();
   std::unique_ptr<Impl> impl_;
-  float fixedStep_ = 0.0f;
 };
-
-// Lifecycle driving used by the scene graph (engine internals).
-namespace lifecycle {
-void Wake(Component& c);
-void Enable(Component& c);
-void Disable(Component& c);
-void DestroyComponent(Component& c);
-// While a batch is open (scene build, prefab), wake-ups wait for its end.
-void BeginBatch();
-void EndBatch();
-bool InBatch();
-}  // namespace lifecycle
 
 }  // namespace engine

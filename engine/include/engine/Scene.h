@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace internal {
+class Lifecycle;
+}
+
 class Scene {
  public:
   Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
@@ -26,13 +30,14 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   GameObject* FindRoot(std::string_view name) const;
 
-  // Engine internals.
+ private:
+  friend class GameObject;
+  friend class SceneManager;
+  friend class internal::Lifecycle;
   std::unique_ptr<GameObject> ReleaseRoot(GameObject* root);
   void AdoptRoot(std::unique_ptr<GameObject> root, int index = -1);
-  void RemoveDestroyed();
   void DestroyAll();
 
- private:
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> roots_;
@@ -71,9 +76,9 @@ class SceneManager {
   // Callbacks after a scene was built and woken.
   static int OnSceneLoaded(std::function<void(Scene&)> callback);
 
-  // Runtime internals.
+  // A load waits for the end of this frame.
   static bool HasPendingLoad();
-  static void ApplyPendingLoad();
+  // Unloads every scene and empties the build list (tests and benchmarks).
   static void Reset();
 };
 

@@ -12,13 +12,12 @@ class Time {
   // Seconds of game time since the start.
   static float time();
   static float unscaledTime();
+  // The same clocks in double precision: what due times and waits are measured on.
+  static double timeAsDouble();
+  static double unscaledTimeAsDouble();
   static float timeScale();
   static void SetTimeScale(float scale);
   static std::int64_t frameCount();
-
-  // Runtime internals: advance one frame by this much real time.
-  static void Advance(float unscaledStep);
-  static void Reset();
 };
 
 }  // namespace engine

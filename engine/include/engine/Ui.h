@@ -104,10 +104,9 @@ class Button : public Component {
   // What a click does: runs every binding and listener.
   void Click();
 
-  // Interface internals.
-  void SetPressed(bool pressed) { pressed_ = pressed; }
-
  private:
+  friend class UiSystem;  // presses and releases it
+  void SetPressed(bool pressed) { pressed_ = pressed; }
   std::vector<std::function<void()>> listeners_;
   bool pressed_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/Audio.h"
 #include "engine/Backend.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
@@ -241,10 +242,12 @@ TEST_F(SdlBackendTest, AButtonShowsItsPressedTint) {
   GameObject* button = Find("Play Button");
   const glm::vec4 r = button->GetComponent<engine::RectTransform>()->ScreenRect();
   const glm::vec2 spot{r.x + r.z * 0.9f, r.y + r.w * 0.5f};  // the face, right of the label
-  button->GetComponent<engine::Button>()->SetPressed(true);
-  Texture2D down = engine::Texture2D();
-  engine::Runtime::Get().backend().Render();
-  engine::Runtime::Get().backend().ReadPixels(down);
+  engine::InputEvent press;
+  press.type = engine::InputEvent::Type::PointerDown;
+  press.position = spot;
+  engine::Input::Queue(press);
+  Texture2D down = Frame();
+  ASSERT_TRUE(button->GetComponent<engine::Button>()->isPressed());
   EXPECT_LT(Luma(At(down, spot)), Luma(At(up, spot)) - 15);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "AudioPlayback.h"
+
 #include "engine/Audio.h"
 #include "engine/Backend.h"
 #include "engine/Application.h"
@@ -32,19 +34,20 @@ class NullBackend final : public Backend {
   void UpdateAudio(float dt) override {
     if (listenerPaused_) return;
     for (std::size_t i = 0; i < playing_.size();) {
-      AudioSource* s = playing_[i];
-      if (s->paused) {
+      AudioSource* source = playing_[i];
+      auto& s = internal::AudioPlayback::Of(*source);
+      if (s.paused) {
         ++i;
         continue;
       }
-      s->playedSeconds += dt;
-      float length = s->clip ? s->clip->length() : 0.0f;
-      if (s->playedSeconds >= length) {
-        if (s->loop && length > 0.0f) {
-          while (s->playedSeconds >= length) s->playedSeconds -= length;
+      s.playedSeconds += dt;
+      float length = source->clip ? source->clip->length() : 0.0f;
+      if (s.playedSeconds >= length) {
+        if (source->loop && length > 0.0f) {
+          while (s.playedSeconds >= length) s.playedSeconds -= length;
         } else {
-          s->playing = false;
-          s->playedSeconds = 0.0f;
+          s.playing = false;
+          s.playedSeconds = 0.0f;
           playing_.erase(playing_.begin() + static_cast<long>(i));
           continue;
         }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "AudioPlayback.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -129,27 +130,29 @@ void SdlAudio::ApplyVolume(const Voice& voice) const {
 void SdlAudio::EndVoice(std::size_t index) {
   Voice& v = voices_[index];
   if (open_ && v.channel >= 0) Mix_HaltChannel(v.channel);
-  if (AudioSource* s = v.source.Get()) {
-    s->playing = false;
-    s->paused = false;
-    s->playedSeconds = 0.0f;
-    s->voice = -1;
+  if (AudioSource* source = v.source.Get()) {
+    auto& s = internal::AudioPlayback::Of(*source);
+    s.playing = false;
+    s.paused = false;
+    s.playedSeconds = 0.0f;
+    s.voice = -1;
   }
   voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void SdlAudio::Play(AudioSource& source) {
+  auto& state = internal::AudioPlayback::Of(source);
   // Playing again restarts from the beginning, as a fresh Play does.
   for (std::size_t i = 0; i < voices_.size(); ++i)
     if (voices_[i].raw == &source) {
       EndVoice(i);
       break;
     }
-  source.playedSeconds = 0.0f;
-  source.paused = false;
+  state.playedSeconds = 0.0f;
+  state.paused = false;
   if (!source.clip || source.clip->length() <= 0.0f) {
-    source.playing = false;
-    source.voice = -1;
+    state.playing = false;
+    state.voice = -1;
     return;
   }
   Voice voice;
@@ -165,27 +168,29 @@ void SdlAudio::Play(AudioSource& source) {
       if (listenerPaused_) Mix_Pause(voice.channel);
     }
   }
-  source.playing = true;
-  source.voice = voice.channel;
+  state.playing = true;
+  state.voice = voice.channel;
   voices_.push_back(voice);
   ApplyVolume(voices_.back());
 }
 
 void SdlAudio::Stop(AudioSource& source) {
+  auto& state = internal::AudioPlayback::Of(source);
   for (std::size_t i = 0; i < voices_.size(); ++i)
     if (voices_[i].raw == &source) {
       EndVoice(i);
       return;
     }
-  source.playing = false;
-  source.paused = false;
-  source.voice = -1;
+  state.playing = false;
+  state.paused = false;
+  state.voice = -1;
 }
 
 void SdlAudio::Pause(AudioSource& source, bool paused) {
+  auto& state = internal::AudioPlayback::Of(source);
   Voice* v = FindVoice(source);
   if (!v) return;
-  source.paused = paused;
+  state.paused = paused;
   if (!open_ || v->channel < 0) return;
   if (paused)
     Mix_Pause(v->channel);
@@ -206,7 +211,7 @@ void SdlAudio::SetListenerPaused(bool paused) {
     const AudioSource* s = v.source.Get();
     if (paused)
       Mix_Pause(v.channel);
-    else if (s && !s->paused)
+    else if (s && !internal::AudioPlayback::Of(*s).paused)
       Mix_Resume(v.channel);
   }
 }
@@ -229,20 +234,21 @@ void SdlAudio::Update(float unscaledDt) {
   std::erase_if(oneShots_, [this](const auto& shot) { return !open_ || !Mix_Playing(shot.first); });
   for (std::size_t i = 0; i < voices_.size();) {
     Voice& v = voices_[i];
-    AudioSource* s = v.source.Get();
-    if (!s || !s->playing) {
+    AudioSource* source = v.source.Get();
+    if (!source || !internal::AudioPlayback::Of(*source).playing) {
       // The source went away or was stopped behind our back: free its channel.
       if (open_ && v.channel >= 0) Mix_HaltChannel(v.channel);
-      if (s) s->voice = -1;
+      if (source) internal::AudioPlayback::Of(*source).voice = -1;
       voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (!s->paused && !listenerPaused_) {
+    auto& s = internal::AudioPlayback::Of(*source);
+    if (!s.paused && !listenerPaused_) {
       const float length = v.clip->length();
-      s->playedSeconds += unscaledDt;
-      if (s->playedSeconds >= length) {
-        if (s->loop && length > 0.0f) {
-          s->playedSeconds = std::fmod(s->playedSeconds, length);
+      s.playedSeconds += unscaledDt;
+      if (s.playedSeconds >= length) {
+        if (source->loop && length > 0.0f) {
+          s.playedSeconds = std::fmod(s.playedSeconds, length);
         } else {
           EndVoice(i);
           continue;
