@@ -57,11 +57,9 @@ engine::Task MoveHelperSplash::ReturnAfter(float seconds, glm::vec3 home) {
 }
 
 const engine::OperationTable& MoveHelperSplash::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("PlayTween", &MoveHelperSplash::PlayTween);
-    t.Add("PlayTweenForOnce", &MoveHelperSplash::PlayTweenForOnce);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"PlayTween", &MoveHelperSplash::PlayTween},
+      {"PlayTweenForOnce", &MoveHelperSplash::PlayTweenForOnce},
+  };
   return table;
 }

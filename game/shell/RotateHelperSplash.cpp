@@ -15,10 +15,8 @@ void RotateHelperSplash::PlayTween() {
 }
 
 const engine::OperationTable& RotateHelperSplash::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("PlayTween", &RotateHelperSplash::PlayTween);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"PlayTween", &RotateHelperSplash::PlayTween},
+  };
   return table;
 }

@@ -15,10 +15,8 @@ void ScaleHelperSplash::PlayTween() {
 }
 
 const engine::OperationTable& ScaleHelperSplash::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("PlayTween", &ScaleHelperSplash::PlayTween);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"PlayTween", &ScaleHelperSplash::PlayTween},
+  };
   return table;
 }
