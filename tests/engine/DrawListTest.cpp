@@ -163,7 +163,7 @@ TEST_F(DrawListTest, OrderBlendingAndLayerPairing) {
        [](DrawListTest& t) {
          t.Body("hidden", 1, "S")->SetActive(false);
          t.Body("off", 1, "S")->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
-         t.WorldSprite("gone", 0)->MarkDestroyed();
+         engine::Destroy(t.WorldSprite("gone", 0));
          engine::GameObject* parent = t.Body("parent", 3, "S");
          t.Body("child", 2, "A")->SetParent(parent);
          parent->SetActive(false);
