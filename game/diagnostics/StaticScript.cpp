@@ -31,10 +31,11 @@ void StaticScript::OnDestroy() {
 }
 
 const engine::OperationTable& StaticScript::Operations() const {
-  static const engine::OperationTable table = engine::OperationTable()
-                                                  .Add("SendEmail", &StaticScript::SendEmail)
-                                                  .Add("SetupExceptionHandling", &StaticScript::SetupExceptionHandling)
-                                                  .Add("playSound", &StaticScript::playSound);
+  static const engine::OperationTable table{
+      {"SendEmail", &StaticScript::SendEmail},
+      {"SetupExceptionHandling", &StaticScript::SetupExceptionHandling},
+      {"playSound", &StaticScript::playSound},
+  };
   return table;
 }
 

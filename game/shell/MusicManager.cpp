@@ -30,6 +30,8 @@ void MusicManager::Update() {
 void MusicManager::setMusic(int num) { prefs::Set(prefs::kMusic, num); }
 
 const engine::OperationTable& MusicManager::Operations() const {
-  static const engine::OperationTable table = engine::OperationTable().Add("setMusic", &MusicManager::setMusic);
+  static const engine::OperationTable table{
+      {"setMusic", &MusicManager::setMusic},
+  };
   return table;
 }

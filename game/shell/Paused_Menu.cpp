@@ -91,22 +91,23 @@ void Paused_Menu::DisableAllButtons() { SetClickHandling(Buttons, false); }
 void Paused_Menu::EnableAllButons() { SetClickHandling(Buttons, true); }
 
 const engine::OperationTable& Paused_Menu::Operations() const {
-  static const engine::OperationTable table = engine::OperationTable()
-                                                  .Add("Paused_Fun", &Paused_Menu::Paused_Fun)
-                                                  .Add("PanelOff", &Paused_Menu::PanelOff)
-                                                  .Add("_delay", &Paused_Menu::_delay)
-                                                  .Add("Home_Fun", &Paused_Menu::Home_Fun)
-                                                  .Add("gotohome", &Paused_Menu::gotohome)
-                                                  .Add("Back_Fun", &Paused_Menu::Back_Fun)
-                                                  .Add("myBackBtn", &Paused_Menu::myBackBtn)
-                                                  .Add("Restart_Fun", &Paused_Menu::Restart_Fun)
-                                                  .Add("myrestartBtn", &Paused_Menu::myrestartBtn)
-                                                  .Add("enable_sounds", &Paused_Menu::enable_sounds)
-                                                  .Add("Disable_sounds", &Paused_Menu::Disable_sounds)
-                                                  .Add("GoingToStore", &Paused_Menu::GoingToStore)
-                                                  .Add("More_Page", &Paused_Menu::More_Page)
-                                                  .Add("gotomorepage", &Paused_Menu::gotomorepage)
-                                                  .Add("DisableAllButtons", &Paused_Menu::DisableAllButtons)
-                                                  .Add("EnableAllButons", &Paused_Menu::EnableAllButons);
+  static const engine::OperationTable table{
+      {"Paused_Fun", &Paused_Menu::Paused_Fun},
+      {"PanelOff", &Paused_Menu::PanelOff},
+      {"_delay", &Paused_Menu::_delay},
+      {"Home_Fun", &Paused_Menu::Home_Fun},
+      {"gotohome", &Paused_Menu::gotohome},
+      {"Back_Fun", &Paused_Menu::Back_Fun},
+      {"myBackBtn", &Paused_Menu::myBackBtn},
+      {"Restart_Fun", &Paused_Menu::Restart_Fun},
+      {"myrestartBtn", &Paused_Menu::myrestartBtn},
+      {"enable_sounds", &Paused_Menu::enable_sounds},
+      {"Disable_sounds", &Paused_Menu::Disable_sounds},
+      {"GoingToStore", &Paused_Menu::GoingToStore},
+      {"More_Page", &Paused_Menu::More_Page},
+      {"gotomorepage", &Paused_Menu::gotomorepage},
+      {"DisableAllButtons", &Paused_Menu::DisableAllButtons},
+      {"EnableAllButons", &Paused_Menu::EnableAllButons},
+  };
   return table;
 }

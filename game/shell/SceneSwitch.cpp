@@ -22,7 +22,8 @@ void SceneSwitch::LoadNextScene() {
 }
 
 const engine::OperationTable& SceneSwitch::Operations() const {
-  static const engine::OperationTable table =
-      engine::OperationTable().Add("LoadNextScene", &SceneSwitch::LoadNextScene);
+  static const engine::OperationTable table{
+      {"LoadNextScene", &SceneSwitch::LoadNextScene},
+  };
   return table;
 }

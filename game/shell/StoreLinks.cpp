@@ -22,9 +22,10 @@ void StoreLinks::OpenDeveloperPage() { Open("links.developer"); }
 void StoreLinks::OpenPrivacyPage() { Open("links.privacy"); }
 
 const engine::OperationTable& StoreLinks::Operations() const {
-  static const engine::OperationTable table = engine::OperationTable()
-                                                  .Add("OpenStorePage", &StoreLinks::OpenStorePage)
-                                                  .Add("OpenDeveloperPage", &StoreLinks::OpenDeveloperPage)
-                                                  .Add("OpenPrivacyPage", &StoreLinks::OpenPrivacyPage);
+  static const engine::OperationTable table{
+      {"OpenStorePage", &StoreLinks::OpenStorePage},
+      {"OpenDeveloperPage", &StoreLinks::OpenDeveloperPage},
+      {"OpenPrivacyPage", &StoreLinks::OpenPrivacyPage},
+  };
   return table;
 }

@@ -17,12 +17,10 @@ class OperationRecorder : public engine::Component {
   std::vector<std::string> calls;
   void Record(const std::string& name) { calls.push_back(name); }
   const engine::OperationTable& Operations() const override {
-    static const engine::OperationTable table = [] {
-      engine::OperationTable t;
-      t.Add("Hello", &OperationRecorder::Hello);
-      t.Add("Paused_Fun", &OperationRecorder::Paused);
-      return t;
-    }();
+    static const engine::OperationTable table{
+        {"Hello", &OperationRecorder::Hello},
+        {"Paused_Fun", &OperationRecorder::Paused},
+    };
     return table;
   }
   void Hello() { Record("Hello"); }
