@@ -193,12 +193,10 @@ SlimesRow& SelectionScrollView::TakeRow() {
 }
 
 const engine::OperationTable& SelectionScrollView::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("CreatedBySlimes", &SelectionScrollView::CreatedBySlimes);
-    t.Add("UserSlimeBowls", &SelectionScrollView::UserSlimeBowls);
-    t.Add("CreatePreDefineSlimes", &SelectionScrollView::CreatePreDefineSlimes);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"CreatedBySlimes", &SelectionScrollView::CreatedBySlimes},
+      {"UserSlimeBowls", &SelectionScrollView::UserSlimeBowls},
+      {"CreatePreDefineSlimes", &SelectionScrollView::CreatePreDefineSlimes},
+  };
   return table;
 }

@@ -9,10 +9,8 @@ void TitleRow::setTitleText(const std::string& title) {
 }
 
 const engine::OperationTable& TitleRow::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("setTitleText", &TitleRow::setTitleText);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"setTitleText", &TitleRow::setTitleText},
+  };
   return table;
 }

@@ -85,10 +85,8 @@ void bowlOfSlime::OnBtnClick() {
 }
 
 const engine::OperationTable& bowlOfSlime::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("OnBtnClick", &bowlOfSlime::OnBtnClick);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"OnBtnClick", &bowlOfSlime::OnBtnClick},
+  };
   return table;
 }

@@ -15,11 +15,9 @@ void HidePanel::_delay() {
 }
 
 const engine::OperationTable& HidePanel::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("PanelOff", &HidePanel::PanelOff);
-    t.Add("_delay", &HidePanel::_delay);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"PanelOff", &HidePanel::PanelOff},
+      {"_delay", &HidePanel::_delay},
+  };
   return table;
 }

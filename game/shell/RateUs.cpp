@@ -25,11 +25,9 @@ void RateUs::HideAllPanel() {
 void RateUs::GoingToStore() { prefs::Set(prefs::kRateUs, 1); }
 
 const engine::OperationTable& RateUs::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("HideAllPanel", &RateUs::HideAllPanel);
-    t.Add("GoingToStore", &RateUs::GoingToStore);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"HideAllPanel", &RateUs::HideAllPanel},
+      {"GoingToStore", &RateUs::GoingToStore},
+  };
   return table;
 }
