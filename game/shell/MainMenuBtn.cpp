@@ -21,6 +21,8 @@ void MainMenuBtn::StartBtn() {
 }
 
 const engine::OperationTable& MainMenuBtn::Operations() const {
-  static const engine::OperationTable table = engine::OperationTable().Add("StartBtn", &MainMenuBtn::StartBtn);
+  static const engine::OperationTable table{
+      {"StartBtn", &MainMenuBtn::StartBtn},
+  };
   return table;
 }

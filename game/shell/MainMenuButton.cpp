@@ -109,19 +109,20 @@ void MainMenuButton::SetSoundMessage(const char* operation) {
 }
 
 const engine::OperationTable& MainMenuButton::Operations() const {
-  static const engine::OperationTable table = engine::OperationTable()
-                                                  .Add("RateUsShow", &MainMenuButton::RateUsShow)
-                                                  .Add("ExitPanelShow", &MainMenuButton::ExitPanelShow)
-                                                  .Add("HideAllPanel", &MainMenuButton::HideAllPanel)
-                                                  .Add("DisableAllButtons", &MainMenuButton::DisableAllButtons)
-                                                  .Add("EnableAllButons", &MainMenuButton::EnableAllButons)
-                                                  .Add("GoingToStore", &MainMenuButton::GoingToStore)
-                                                  .Add("ExitApplication", &MainMenuButton::ExitApplication)
-                                                  .Add("playgame", &MainMenuButton::playgame)
-                                                  .Add("loadnextlevel", &MainMenuButton::loadnextlevel)
-                                                  .Add("Enable_Sound", &MainMenuButton::Enable_Sound)
-                                                  .Add("Disable_Sound", &MainMenuButton::Disable_Sound)
-                                                  .Add("PrivacyPolicy", &MainMenuButton::PrivacyPolicy)
-                                                  .Add("MoreGames", &MainMenuButton::MoreGames);
+  static const engine::OperationTable table{
+      {"RateUsShow", &MainMenuButton::RateUsShow},
+      {"ExitPanelShow", &MainMenuButton::ExitPanelShow},
+      {"HideAllPanel", &MainMenuButton::HideAllPanel},
+      {"DisableAllButtons", &MainMenuButton::DisableAllButtons},
+      {"EnableAllButons", &MainMenuButton::EnableAllButons},
+      {"GoingToStore", &MainMenuButton::GoingToStore},
+      {"ExitApplication", &MainMenuButton::ExitApplication},
+      {"playgame", &MainMenuButton::playgame},
+      {"loadnextlevel", &MainMenuButton::loadnextlevel},
+      {"Enable_Sound", &MainMenuButton::Enable_Sound},
+      {"Disable_Sound", &MainMenuButton::Disable_Sound},
+      {"PrivacyPolicy", &MainMenuButton::PrivacyPolicy},
+      {"MoreGames", &MainMenuButton::MoreGames},
+  };
   return table;
 }
