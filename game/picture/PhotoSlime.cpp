@@ -143,14 +143,12 @@ void PhotoSlime::OnMainMenuClick() {
 }
 
 const engine::OperationTable& PhotoSlime::Operations() const {
-  static const engine::OperationTable table = [] {
-    engine::OperationTable t;
-    t.Add("OpenCamera", &PhotoSlime::OpenCamera);
-    t.Add("TakePicture", &PhotoSlime::TakePicture);
-    t.Add("LoadAnImage", &PhotoSlime::LoadAnImage);
-    t.Add("OnScreenShotClick", &PhotoSlime::OnScreenShotClick);
-    t.Add("OnMainMenuClick", &PhotoSlime::OnMainMenuClick);
-    return t;
-  }();
+  static const engine::OperationTable table{
+      {"OpenCamera", &PhotoSlime::OpenCamera},
+      {"TakePicture", &PhotoSlime::TakePicture},
+      {"LoadAnImage", &PhotoSlime::LoadAnImage},
+      {"OnScreenShotClick", &PhotoSlime::OnScreenShotClick},
+      {"OnMainMenuClick", &PhotoSlime::OnMainMenuClick},
+  };
   return table;
 }
