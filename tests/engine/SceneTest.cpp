@@ -104,4 +104,13 @@ TEST_F(SceneTest, TimeScaleScalesTheGameStepOnly) {
   EXPECT_FLOAT_EQ(engine::Time::time(), 0.01f);
 }
 
+TEST_F(SceneTest, AnImmediateLoadDropsTheLoadAskedForEarlierInTheFrame) {
+  engine::SceneManager::LoadSceneNow("first");
+  engine::SceneManager::LoadScene("first");
+  engine::SceneManager::LoadSceneNow("second");
+  EXPECT_FALSE(engine::SceneManager::HasPendingLoad());
+  Frames(1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "second");
+}
+
 }  // namespace

@@ -101,6 +101,43 @@ TEST_F(ScriptTest, DragMovesAlongTheLineOverItsSeconds) {
   EXPECT_TRUE(script->finished());
 }
 
+TEST_F(ScriptTest, EveryDocumentedFormIsAccepted) {
+  using Kind = engine::ScriptStep::Kind;
+  struct Case {
+    const char* text;
+    Kind kind;
+    float seconds = 0.0f;
+    int frames = 0;
+  };
+  const Case cases[] = {
+      {"wait 0\n", Kind::WaitSeconds, 0.0f},
+      {"wait 0.25\n", Kind::WaitSeconds, 0.25f},
+      {"wait 0 frames\n", Kind::WaitFrames, 0.0f, 0},
+      {"wait 12 frames\n", Kind::WaitFrames, 0.0f, 12},
+      {"drag 1 2 3 4 0\n", Kind::Drag, 0.0f},
+      {"  press 1 2   # after the step\n", Kind::Press},
+      {"key Escape\n", Kind::KeyPress},
+      {"key down Num1\n", Kind::KeyDown},
+      {"key up F5\n", Kind::KeyUp},
+      {"tap Play Button\n", Kind::Tap},
+      {"load Scene\n", Kind::Load},
+      {"screenshot out.png\n", Kind::Screenshot},
+      {"mark adevent AdMarina REWARDAPPROVEDINFO|10|gems\n", Kind::Mark},
+      {"quit\n", Kind::Quit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    auto script = engine::InputScript::Parse(c.text, "t.txt", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps().size(), 1u);
+    const engine::ScriptStep& step = script->steps()[0];
+    EXPECT_EQ(step.kind, c.kind);
+    EXPECT_EQ(step.seconds, c.seconds);
+    EXPECT_EQ(step.frames, c.frames);
+  }
+}
+
 }  // namespace
 
 TEST_F(ScriptTest, WaitSceneHoldsTheScriptUntilThatSceneIsActiveOrSaysItNeverCame) {

@@ -164,6 +164,18 @@ TEST_F(SaveDataTest, SomethingInTheWayThatIsNoPlainFileIsReportedAndNeverWaitedO
   }
 }
 
+TEST_F(SaveDataTest, AStaleLongerTemporaryFileLeavesNothingOfItsOwnInTheSave) {
+  // What a save killed while writing a bigger file leaves beside the slime file.
+  WriteText(file.string() + ".tmp", WriteSlimeFile(RootWith(50, "Old")) + std::string(4096, ' ') + "}]}");
+  const UserSlimes root = RootWith(1, "New");
+  SaveData::SaveSlimes(root);
+  EXPECT_EQ(ReadText(file), WriteSlimeFile(root));
+  const auto back = SaveData::LoadSlimes();
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->UserCreatedSlimes->size(), 1u);
+  EXPECT_TRUE(ErrorsNaming("LoadCharacter").empty());
+}
+
 TEST_F(SaveDataTest, AWriteFailureIsReportedAndLeavesNoTemporaryFile) {
   const fs::path notAFolder = folder / "plain-file";
   WriteText(notAFolder, "x");
