@@ -1,9 +1,12 @@
 #include "game/play/GenerateCoins.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/data/Coins.h"
 
@@ -60,7 +63,9 @@ void GenerateCoins::FollowTheFinger(engine::AudioSource* sound) {
 
 void GenerateCoins::IncreaseCoins() {
   if (engine::AudioSource* sound = audio.Get(); sound && !sound->isPlaying()) sound->Play();
-  AddCoins(kPayment);
+  const std::int32_t total = AddCoins(kPayment);
+  // Each payment is in the log, so a round can be audited coin by coin.
+  engine::Log::Message(fmt::format("Coins +{} for squishing, total {}", kPayment, total));
 }
 
 const engine::OperationTable& GenerateCoins::Operations() const {
