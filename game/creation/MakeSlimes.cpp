@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
