@@ -22,7 +22,7 @@ void RegisterBuildList() {
   // Build order: the game's scene loads by index depend on it.
   SceneManager::AddToBuildList("Splash", BuildSplashScene);
   SceneManager::AddToBuildList("MainMenu", BuildTitleScene);
-  SceneManager::AddToBuildList("mainScene", BuildMainScene);
+  SceneManager::AddToBuildList("mainScene", [](engine::Scene& scene) { BuildMainScene(scene); });
   // The play scene follows the main scene: the pause menu's back goes one index down.
   SceneManager::AddToBuildList("Scene", BuildPlayScene);
   SceneManager::AddToBuildList("CreateSlime", BuildWorkshopScene);

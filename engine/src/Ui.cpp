@@ -234,10 +234,25 @@ void Toast::Advance(float dt) {
 }
 void Toast::Reset() { Tst() = ToastState{}; }
 
+namespace {
+
+// The outermost canvases under `o`: a canvas's own elements are not searched, which keeps a
+// long list out of this walk.
+void CollectOuterCanvases(GameObject& o, std::vector<Canvas*>& out) {
+  if (!o.activeSelf()) return;
+  if (auto* c = o.GetComponent<Canvas>()) {
+    if (c->isActiveAndEnabled()) out.push_back(c);
+    return;
+  }
+  for (const auto& child : o.children()) CollectOuterCanvases(*child, out);
+}
+
+}  // namespace
+
 std::vector<Canvas*> UiSystem::CanvasesInOrder() {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && !InSelfOrAncestors<Canvas>(c->gameObject().parent())) canvases.push_back(c);
+  for (Scene* scene : SceneManager::loadedScenes())
+    for (const auto& root : scene->roots()) CollectOuterCanvases(*root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return canvases;

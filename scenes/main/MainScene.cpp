@@ -166,7 +166,7 @@ void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresse
 }
 
 // The catalogue panel: a scrolling list whose content holds the pools of headers and rows.
-GameObject* BuildCatalogue(GameObject& canvas, SelectionScrollView** viewOut) {
+GameObject* BuildCatalogue(GameObject& canvas, int rowPool, SelectionScrollView** viewOut) {
   using namespace engine;
   GameObject* panel = canvas.CreateChild("SlimeListPanel");
   panel->layer = kUiLayer;
@@ -205,7 +205,7 @@ GameObject* BuildCatalogue(GameObject& canvas, SelectionScrollView** viewOut) {
     header->SetActive(false);
     view->rowHeader.emplace_back(header);
   }
-  for (int i = 0; i < kCatalogueRowPool; ++i) {
+  for (int i = 0; i < rowPool; ++i) {
     GameObject* row = AddElement(*content, "Row " + std::to_string(i), {0.5f, 1.0f}, {0.0f, 0.0f},
                                  {1000.0f, kRowHeight});
     auto* slimes = row->AddComponent<SlimesRow>();
@@ -227,7 +227,9 @@ GameObject* BuildCatalogue(GameObject& canvas, SelectionScrollView** viewOut) {
 
 }  // namespace
 
-void BuildMainScene(engine::Scene& scene) {
+void BuildMainScene(engine::Scene& scene) { BuildMainScene(scene, kCatalogueRowPool); }
+
+void BuildMainScene(engine::Scene& scene, int rowPool) {
   using namespace engine;
 
   GameObject* reporterObject = scene.CreateObject("StaticScript");
@@ -244,7 +246,7 @@ void BuildMainScene(engine::Scene& scene) {
   canvas->GetComponent<RectTransform>()->Stretch();
 
   SelectionScrollView* view = nullptr;
-  GameObject* listPanel = BuildCatalogue(*canvas, &view);
+  GameObject* listPanel = BuildCatalogue(*canvas, rowPool, &view);
   dresser->catalogue = view;
 
   // ---- More fun: the picture slime with the camera, the store links, sharing, privacy.

@@ -12,5 +12,7 @@ inline constexpr int kCatalogueRowPool = 1024;
 inline constexpr int kCatalogueHeaderPool = 16;
 
 void BuildMainScene(engine::Scene& scene);
+// The same with a row pool of this size (benchmarks of very long lists).
+void BuildMainScene(engine::Scene& scene, int rowPool);
 
 }  // namespace scenes

@@ -74,7 +74,18 @@ void GlInterface::DrawObject(GameObject& object, bool isCanvasRoot) {
       clipped = true;
     }
   }
-  for (const auto& child : object.children()) DrawObject(*child, false);
+  // The rows of a long list that lie outside its window are not drawn at all.
+  const GameObject* parent = object.parent();
+  const ScrollList* list = parent ? parent->GetComponent<ScrollList>() : nullptr;
+  const bool cull = list && list->content == &object && !scissorStack_.empty();
+  for (const auto& child : object.children()) {
+    if (cull && child->activeSelf())
+      if (auto* childRect = child->GetComponent<RectTransform>()) {
+        const glm::vec4 shown = Intersect(scissorStack_.back(), childRect->ScreenRect());
+        if (shown.z <= 0.0f || shown.w <= 0.0f) continue;
+      }
+    DrawObject(*child, false);
+  }
   if (clipped) {
     scissorStack_.pop_back();
     quads_.SetScissor(scissorStack_.empty() ? nullptr : &scissorStack_.back());

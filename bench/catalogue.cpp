@@ -1,0 +1,163 @@
+// The catalogue of the main scene.
+// BuildCatalogue/N: the build itself (the slime file read, every header and row taken,
+// every bowl filled) with N of the player's slimes in the real scene's list, in the one
+// frame it happens in; the scene is built afresh, untimed, before each build.
+// ListLayout/N: placing N rows of the built list for a scrolled position (the list's own
+// work every frame), on the null backend.
+// ScrolledListFrame/N: a whole frame of the main scene with the list open and N rows in it,
+// scrolled a little every frame (game work, drawing and showing). Off-screen GL by default;
+// real time and the main thread's CPU time are both reported, against a 16 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Backend.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "game/catalogue/SelectionScrollView.h"
+#include "game/data/SaveData.h"
+#include "game/data/SlimeFileFormat.h"
+#include "game/shell/mainMenuScript.h"
+#include "scenes/BuildList.h"
+#include "scenes/GameStart.h"
+#include "scenes/art/GeneratedArt.h"
+#include "scenes/main/MainScene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data folder of its own holding a slime file with `count` of the player's slimes.
+void WriteSlimes(int count) {
+  static const std::string folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "gloopery-bench-catalogue-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    engine::Application::SetPersistentDataPath(pattern);
+    engine::Application::SetPicturesPath(pattern + "/Pictures");
+    return pattern;
+  }();
+  UserSlimes root;
+  root.UserCreatedSlimes.emplace();
+  for (int i = 0; i < count; ++i) {
+    auto s = std::make_shared<UserSlimeData>();
+    s->slimeName = "Slime " + std::to_string(i);
+    s->colorCode = "A0C4FFFF";
+    s->slimeType = static_cast<SlimeType>(i % 8);
+    s->decorationItem = i % 7;
+    root.UserCreatedSlimes->push_back(s);
+  }
+  root.SelectedSlime = root.UserCreatedSlimes->front();
+  std::ofstream(folder + "/CharacterData.txt") << WriteSlimeFile(root);
+  SaveData::dataPath = SaveData::DefaultPath();
+}
+
+int RowPoolFor(int slimes) { return (slimes + 1) / 2 + 16; }
+
+void Quiet() {
+  static bool done = [] {
+    engine::Log::SetStderrEnabled(false);
+    RegisterGeneratedArt();
+    return true;
+  }();
+  (void)done;
+}
+
+SelectionScrollView* FreshMainScene(int slimes) {
+  engine::SceneManager::Reset();
+  engine::Scene& scene = engine::SceneManager::GetActiveScene();
+  scenes::BuildMainScene(scene, RowPoolFor(slimes));
+  for (const auto& root : scene.roots())
+    if (auto* view = root->GetComponentInChildren<SelectionScrollView>(true)) return view;
+  return nullptr;
+}
+
+void BM_BuildCatalogue(benchmark::State& state) {
+  Quiet();
+  const int slimes = static_cast<int>(state.range(0));
+  WriteSlimes(slimes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    SelectionScrollView* view = FreshMainScene(slimes);
+    state.ResumeTiming();
+    view->CreatedBySlimes();
+    view->CreatePreDefineSlimes();
+    benchmark::DoNotOptimize(view->childIndex);
+  }
+  mainMenuScript::dataLoaded = false;
+}
+
+void BM_ListLayout(benchmark::State& state) {
+  Quiet();
+  const int rows = static_cast<int>(state.range(0));
+  WriteSlimes(rows * 2);
+  SelectionScrollView* view = FreshMainScene(rows * 2);
+  view->CreatedBySlimes();
+  view->CreatePreDefineSlimes();
+  auto* list = view->gameObject().GetComponent<engine::ScrollList>();
+  float position = 0.5f;
+  for (auto _ : state) {
+    position = position > 0.9f ? 0.1f : position + 0.01f;
+    list->verticalNormalizedPosition = position;
+    list->Layout();
+  }
+}
+
+bool OpenWindow() {
+  static bool opened = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::WindowOptions options;
+    options.hidden = std::string(getenv("SDL_VIDEODRIVER")) == "offscreen";
+    options.paced = false;
+    auto backend = engine::CreateSdlBackend(options);
+    if (!backend) return false;
+    engine::Runtime::Get().SetBackend(std::move(backend));
+    return true;
+  }();
+  return opened;
+}
+
+void BM_ScrolledListFrame(benchmark::State& state) {
+  Quiet();
+  if (!OpenWindow()) {
+    state.SkipWithError("no window (off-screen GL) on this machine");
+    return;
+  }
+  const int rows = static_cast<int>(state.range(0));
+  WriteSlimes(rows * 2);
+  engine::SceneManager::Reset();
+  engine::SceneManager::AddToBuildList("mainScene", [rows](engine::Scene& scene) {
+    scenes::BuildMainScene(scene, RowPoolFor(rows * 2));
+  });
+  engine::Runtime& runtime = engine::Runtime::Get();
+  runtime.SetFixedStep(1.0f / 60.0f);
+  engine::SceneManager::LoadSceneNow("mainScene");
+  // The list is built behind the loading screen; then it is opened, and the first frames
+  // upload the pictures.
+  for (int i = 0; i < 60; ++i) runtime.Step();
+  engine::GameObject* menu = engine::GameObject::Find("mainMenuScript", true);
+  menu->SendMessage("ClickOnHomeButton");
+  for (int i = 0; i < 10; ++i) runtime.Step();
+  auto* list = engine::GameObject::Find("Slime List", true)->GetComponent<engine::ScrollList>();
+  float step = 0.002f;
+  for (auto _ : state) {
+    if (list->verticalNormalizedPosition + step > 1.0f || list->verticalNormalizedPosition + step < 0.0f) step = -step;
+    list->verticalNormalizedPosition += step;
+    runtime.Step();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildCatalogue)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListLayout)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrolledListFrame)->Arg(500)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
