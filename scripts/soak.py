@@ -25,7 +25,6 @@ COLORS = ["FF6F6FFF", "FF9F43FF", "FFD84AFF", "7ED957FF", "4ADEDEFF", "5E9BFFFF"
 class Script:
     def __init__(self):
         self.lines = []
-        self.turn = 0
         self.seconds = 0.0
 
     def add(self, line, frames=0):
@@ -35,19 +34,16 @@ class Script:
     def wait(self, frames):
         self.add("wait %d frames" % frames, frames)
 
-    def rub(self, frames, cx, cy, rx, ry):
-        for _ in range(frames):
-            a = 0.35 * self.turn
-            self.turn += 1
-            self.add("move %d %d" % (cx + rx * math.sin(a), cy + ry * math.cos(a)))
-            self.wait(1)
-
-    def drag_on(self, frames, cx, cy, rx, ry):
-        self.add("press %d %d" % (cx, cy))
-        self.wait(1)
-        self.rub(frames, cx, cy, rx, ry)
-        self.add("release")
-        self.wait(3)
+    def strokes(self, seconds, cx, cy, half):
+        # Long drags back and forth: one line each, so an hour's script stays small.
+        stroke, sign = 3.0, 1
+        done = 0.0
+        while done < seconds:
+            self.add("drag %d %d %d %d %.1f" % (cx - sign * half, cy, cx + sign * half, cy, stroke),
+                     int(stroke / STEP) + 2)
+            self.wait(2)
+            done += stroke
+            sign = -sign
 
     def scene(self, name):
         # A scene change costs a few frames of game time; count them roughly.
@@ -61,13 +57,13 @@ def round_of_play(s, n):
     s.scene("CreateSlime")
     s.add("tap Base " + KINDS[n % len(KINDS)])
     s.wait(3)
-    s.drag_on(80, 270, 300, 40, 20)
+    s.strokes(4.5, 270, 300, 40)
     s.add("tap Color " + COLORS[n % len(COLORS)])
     s.wait(3)
-    s.drag_on(80, 270, 300, 40, 20)
+    s.strokes(4.5, 270, 300, 40)
     s.add("tap Decoration %d" % (1 + n % 6))
     s.wait(3)
-    s.drag_on(80, 270, 300, 40, 20)
+    s.strokes(4.5, 270, 300, 40)
     s.add("tap Name Field")
     s.wait(3)
     s.add("type Soak %d" % n)
@@ -77,7 +73,7 @@ def round_of_play(s, n):
     s.add("tap Play Button")
     s.scene("Scene")
     # Play until the time is up (60 s), then home.
-    s.drag_on(int(62 / STEP), 270, 450, 95, 45)
+    s.strokes(63, 270, 450, 95)
     s.add("tap Home Button")
     s.scene("mainScene")
     # Browse: the list, a scroll, open the first bowl, back home.
