@@ -57,18 +57,34 @@ glm::vec2 SlimeOnScreen() {
   return {p.x, p.y};
 }
 
+// The round lasts a minute (3,600 frames); the scene is opened again well before its end,
+// outside the timed part, so every timed frame is one of a running round.
+constexpr int kFramesPerRound = 3000;
+
+void PressOnTheSlime(glm::vec2 at) {
+  Pointer(engine::InputEvent::Type::PointerMove, at);
+  engine::Runtime::Get().Step();
+  Pointer(engine::InputEvent::Type::PointerDown, at);
+  engine::Runtime::Get().Step();
+}
+
 void BM_PlayFrameDragging(benchmark::State& state) {
   if (!OpenPlayScene()) {
     state.SkipWithError("the play scene did not start");
     return;
   }
   const glm::vec2 centre = SlimeOnScreen();
-  Pointer(engine::InputEvent::Type::PointerMove, centre);
-  engine::Runtime::Get().Step();
-  Pointer(engine::InputEvent::Type::PointerDown, centre);
-  engine::Runtime::Get().Step();
+  PressOnTheSlime(centre);
   float t = 0.0f;
+  int frames = 0;
   for (auto _ : state) {
+    if (++frames == kFramesPerRound) {
+      state.PauseTiming();
+      OpenPlayScene();
+      PressOnTheSlime(centre);
+      frames = 0;
+      state.ResumeTiming();
+    }
     // A slow circle over the slime's top, about a finger's width across.
     t += 1.0f / 60.0f;
     Pointer(engine::InputEvent::Type::PointerMove, centre + 40.0f * glm::vec2(std::cos(2.0f * t), std::sin(2.0f * t)));
@@ -83,7 +99,16 @@ void BM_PlayFrameAtRest(benchmark::State& state) {
     state.SkipWithError("the play scene did not start");
     return;
   }
-  for (auto _ : state) engine::Runtime::Get().Step();
+  int frames = 0;
+  for (auto _ : state) {
+    if (++frames == kFramesPerRound) {
+      state.PauseTiming();
+      OpenPlayScene();
+      frames = 0;
+      state.ResumeTiming();
+    }
+    engine::Runtime::Get().Step();
+  }
 }
 
 BENCHMARK(BM_PlayFrameDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

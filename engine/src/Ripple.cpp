@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -18,6 +20,51 @@ float Ripple::OffsetAt(const glm::vec3& localPoint) const {
   const float k = wavelength > 0.0f ? kTwoPi / wavelength : 0.0f;
   const float fade = 1.0f / (1.0f + falloff * distance);
   return amplitude * fade * std::sin(k * (distance - speed * phase_));
+}
+
+void Ripple::WaveParts(const glm::vec3& localPoint, float& cosPart, float& sinPart) const {
+  const float distance = glm::length(localPoint - centre);
+  const float k = wavelength > 0.0f ? kTwoPi / wavelength : 0.0f;
+  const float height = amplitude / (1.0f + falloff * distance);
+  // sin(k (d - v t)) = sin(k d) cos(k v t) - cos(k d) sin(k v t)
+  cosPart = height * std::sin(k * distance);
+  sinPart = height * std::cos(k * distance);
+}
+
+void Ripple::PhaseTerms(float& phaseCos, float& phaseSin) const {
+  // A frame step runs before the ripple moves on this frame: it is given the phase the
+  // ripple's own waves of this frame have.
+  const float phase = advancedFrame_ == Time::frameCount() ? phase_ : phase_ + Time::deltaTime();
+  const float k = wavelength > 0.0f ? kTwoPi / wavelength : 0.0f;
+  phaseCos = std::cos(k * speed * phase);
+  phaseSin = std::sin(k * speed * phase);
+}
+
+std::uint64_t Ripple::partsKey() const {
+  std::uint64_t key = 1469598103934665603ull;
+  for (float f : {amplitude, wavelength, falloff, centre.x, centre.y, centre.z}) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    key = (key ^ bits) * 1099511628211ull;
+  }
+  return key;
+}
+
+Ripple* Ripple::Covering(const GameObject& body) {
+  if (auto* own = body.GetComponent<Ripple>()) return own->isActiveAndEnabled() ? own : nullptr;
+  const Transform* parent = body.transform().parent();
+  if (!parent || parent->gameObject().GetComponent<MeshFilter>()) return nullptr;
+  auto* holder = parent->gameObject().GetComponent<Ripple>();
+  return holder && holder->isActiveAndEnabled() ? holder : nullptr;
+}
+
+void Ripple::Claim(const Mesh& mesh) {
+  const std::int64_t frame = Time::frameCount();
+  if (frame != claimedFrame_) {
+    claimed_.clear();
+    claimedFrame_ = frame;
+  }
+  if (std::find(claimed_.begin(), claimed_.end(), &mesh) == claimed_.end()) claimed_.push_back(&mesh);
 }
 
 int Ripple::surfacesWithWaves() const {
@@ -43,6 +90,7 @@ Task Ripple::Run() {
     co_await NextFrame();
     if (!enabled()) co_return;
     phase_ += Time::deltaTime();
+    advancedFrame_ = Time::frameCount();
     ApplyWaves();
   }
 }
@@ -76,6 +124,11 @@ void Ripple::ApplyWaves() {
     std::shared_ptr<Mesh> mesh = filter->mesh();  // the object's own copy: never the shared asset
     if (mesh && mesh->vertexCount() > 0) shown.push_back(std::move(mesh));
   }
+  // A mesh its body waved itself this frame is left to it.
+  if (claimedFrame_ == Time::frameCount())
+    std::erase_if(shown, [&](const std::shared_ptr<Mesh>& m) {
+      return std::find(claimed_.begin(), claimed_.end(), m.get()) != claimed_.end();
+    });
   // Bodies that were switched off keep no waves.
   for (Surface& surface : surfaces_)
     if (std::find(shown.begin(), shown.end(), surface.mesh) == shown.end()) RemoveWaves(surface);

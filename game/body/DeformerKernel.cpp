@@ -120,12 +120,40 @@ GLOOPERY_INLINE void StepRange(const Pointers& s, std::size_t b, std::size_t e, 
   StepRange(s.ox, s.oy, s.oz, s.dx, s.dy, s.dz, s.vx, s.vy, s.vz, b, e, step.springForce, step.dt, keep, move);
 }
 
+struct WavePointers {
+  const float* __restrict cx;
+  const float* __restrict cy;
+  const float* __restrict cz;
+  const float* __restrict sx;
+  const float* __restrict sy;
+  const float* __restrict sz;
+  float c, s;
+};
+
+// The ring as LoadRing fills it, with the surface's waves on the positions. Plain loops in
+// both builds, so both give the same bits.
+GLOOPERY_INLINE void LoadWavedRing(const Pointers& s, const WavePointers& w, std::size_t b, std::size_t e,
+                                   float* __restrict ringPos, float* __restrict ringNrm) {
+  for (std::size_t i = b; i < e; ++i) {
+    float* to = ringPos + 4 * (i - b);
+    to[0] = (s.dx[i] + w.cx[i] * w.c) - w.sx[i] * w.s;
+    to[1] = (s.dy[i] + w.cy[i] * w.c) - w.sy[i] * w.s;
+    to[2] = (s.dz[i] + w.cz[i] * w.c) - w.sz[i] * w.s;
+    to[3] = 0.0f;
+  }
+  std::memset(ringNrm, 0, (e - b) * 4 * sizeof(float));
+}
+
 #if GLOOPERY_X86_KERNEL
 
 // Copies block positions into the ring as (x, y, z, 0) and clears their normal sums.
 // `ringPos` and `ringNrm` point at the ring entry of vertex b.
-GLOOPERY_INLINE void LoadRing(const Pointers& s, std::size_t b, std::size_t e, float* __restrict ringPos,
-                              float* __restrict ringNrm) {
+GLOOPERY_INLINE void LoadRing(const Pointers& s, const WavePointers* waves, std::size_t b, std::size_t e,
+                              float* __restrict ringPos, float* __restrict ringNrm) {
+  if (waves) {
+    LoadWavedRing(s, *waves, b, e, ringPos, ringNrm);
+    return;
+  }
   std::size_t i = b;
   const __m128 zero = _mm_setzero_ps();
   for (; i + 4 <= e; i += 4) {
@@ -197,8 +225,12 @@ GLOOPERY_INLINE void FinishVertices(std::size_t v0, std::size_t v1, std::size_t 
 
 // Copies block positions into the ring as (x, y, z, 0) and clears their normal sums.
 // `ringPos` and `ringNrm` point at the ring entry of vertex b.
-GLOOPERY_INLINE void LoadRing(const Pointers& s, std::size_t b, std::size_t e, float* __restrict ringPos,
-                              float* __restrict ringNrm) {
+GLOOPERY_INLINE void LoadRing(const Pointers& s, const WavePointers* waves, std::size_t b, std::size_t e,
+                              float* __restrict ringPos, float* __restrict ringNrm) {
+  if (waves) {
+    LoadWavedRing(s, *waves, b, e, ringPos, ringNrm);
+    return;
+  }
   for (std::size_t i = b; i < e; ++i) {
     float* to = ringPos + 4 * (i - b);
     to[0] = s.dx[i];
@@ -263,6 +295,7 @@ GLOOPERY_CLONES void PushAll(const Pointers& s, std::size_t n, const VertexPush*
 
 struct FramePlan {
   std::size_t n, mask;
+  const WavePointers* waves;
   const std::uint32_t* slots;
   const std::uint32_t* triEnd;
   const std::uint32_t* normEnd;
@@ -282,12 +315,23 @@ GLOOPERY_CLONES void RunFrame(const Pointers& s, const FramePlan& plan, const Ve
     for (std::size_t p = 0; p < afterCount; ++p) PushRange(s, b, e, after[p]);
     // Blocks never straddle the ring's end: the ring is a multiple of the block.
     const std::size_t ring = b & plan.mask;
-    LoadRing(s, b, e, plan.ringPos + 4 * ring, plan.ringNrm + 4 * ring);
+    LoadRing(s, plan.waves, b, e, plan.ringPos + 4 * ring, plan.ringNrm + 4 * ring);
     SumFaces(plan.slots, tri, plan.triEnd[k], plan.ringPos, plan.ringNrm);
     tri = plan.triEnd[k];
     FinishVertices(done, plan.normEnd[k], n, plan.mask, plan.ringPos, plan.ringNrm, out);
     done = plan.normEnd[k];
   }
+}
+
+// The waves of `out` as the loops take them; null without waves.
+const WavePointers* WavesOf(const FrameOutput& out, std::size_t n, WavePointers& into) {
+  const SurfaceWaves* w = out.waves;
+  if (!w) return nullptr;
+  if (!w->cosPart || !w->sinPart || w->cosPart->size() != n || w->sinPart->size() != n)
+    throw std::invalid_argument("surface waves: both parts are needed, one per vertex");
+  into = {w->cosPart->x(), w->cosPart->y(), w->cosPart->z(), w->sinPart->x(),
+          w->sinPart->y(), w->sinPart->z(), w->phaseCos,     w->phaseSin};
+  return &into;
 }
 
 }  // namespace
@@ -374,8 +418,10 @@ void DeformerKernel::Frame(const DeformerArrays& arrays, const VertexPush* befor
   if (!planned()) return;
   CheckArrays(arrays, vertexCount_);
   ScopedDenormalFlush flush(flushDenormals);
-  const FramePlan plan{vertexCount_,    window_ - 1,          slots_.data(),        triEnd_.data(),
-                       normEnd_.data(), ringPositions_.get(), ringNormals_.get()};
+  WavePointers waves{};
+  const FramePlan plan{vertexCount_,     window_ - 1,          WavesOf(out, vertexCount_, waves),
+                       slots_.data(),    triEnd_.data(),       normEnd_.data(),
+                       ringPositions_.get(), ringNormals_.get()};
   RunFrame(PointersOf(arrays), plan, before, beforeCount, &step, after, afterCount, out);
 }
 
@@ -390,8 +436,10 @@ void DeformerKernel::Normals(const DeformerArrays& arrays, const FrameOutput& ou
   if (!planned()) return;
   CheckArrays(arrays, vertexCount_);
   ScopedDenormalFlush flush(flushDenormals);
-  const FramePlan plan{vertexCount_,    window_ - 1,          slots_.data(),        triEnd_.data(),
-                       normEnd_.data(), ringPositions_.get(), ringNormals_.get()};
+  WavePointers waves{};
+  const FramePlan plan{vertexCount_,     window_ - 1,          WavesOf(out, vertexCount_, waves),
+                       slots_.data(),    triEnd_.data(),       normEnd_.data(),
+                       ringPositions_.get(), ringNormals_.get()};
   RunFrame(PointersOf(arrays), plan, nullptr, 0, nullptr, nullptr, 0, out);
 }
 

@@ -75,13 +75,25 @@ struct SpringStep {
   float uniformScale = 1.0f;
 };
 
+// Waves on the drawn surface (a ripple), never on the body's own positions: each written
+// position is displaced + cosPart * phaseCos - sinPart * phaseSin, with per-vertex parts
+// (direction times height) made once and two terms of the frame's phase.
+struct SurfaceWaves {
+  const Vec3Array* cosPart = nullptr;
+  const Vec3Array* sinPart = nullptr;
+  float phaseCos = 1.0f;
+  float phaseSin = 0.0f;
+};
+
 // Where a frame writes the new positions and normals; strides in floats (3 for separate
-// vec3 arrays, 6 for an interleaved position + normal buffer). Either may be null.
+// vec3 arrays, 6 for an interleaved position + normal buffer). Either may be null. With
+// waves, both are those of the waved surface.
 struct FrameOutput {
   float* positions = nullptr;
   std::size_t positionStride = 3;
   float* normals = nullptr;
   std::size_t normalStride = 3;
+  const SurfaceWaves* waves = nullptr;
 };
 
 // The per-vertex state a deformer keeps.

@@ -38,7 +38,9 @@ void DeformerReference::Push(const VertexPush& push) {
   for (std::size_t i = 0; i < displacedVertices.size(); ++i) AddForceToVertex(i, push);
 }
 
-void DeformerReference::RecalculateNormals() {
+void DeformerReference::RecalculateNormals() { RecalculateNormals(displacedVertices); }
+
+void DeformerReference::RecalculateNormals(const std::vector<glm::vec3>& displacedVertices) {
   const std::size_t n = displacedVertices.size();
   normals.assign(n, glm::vec3(0.0f));
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -62,10 +64,15 @@ void DeformerReference::Frame(const VertexPush* before, std::size_t beforeCount,
   for (std::size_t p = 0; p < beforeCount; ++p) Push(before[p]);
   Step(step);
   for (std::size_t p = 0; p < afterCount; ++p) Push(after[p]);
-  RecalculateNormals();
-  for (std::size_t i = 0; i < displacedVertices.size(); ++i) {
+  // The drawn surface: the body's positions with the waves on, and its normals.
+  std::vector<glm::vec3> surface = displacedVertices;
+  if (const SurfaceWaves* w = out.waves)
+    for (std::size_t i = 0; i < surface.size(); ++i)
+      surface[i] = (surface[i] + w->cosPart->Get(i) * w->phaseCos) - w->sinPart->Get(i) * w->phaseSin;
+  RecalculateNormals(surface);
+  for (std::size_t i = 0; i < surface.size(); ++i) {
     for (int k = 0; k < 3; ++k) {
-      if (out.positions) out.positions[i * out.positionStride + k] = displacedVertices[i][k];
+      if (out.positions) out.positions[i * out.positionStride + k] = surface[i][k];
       if (out.normals) out.normals[i * out.normalStride + k] = normals[i][k];
     }
   }

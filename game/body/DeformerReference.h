@@ -29,8 +29,10 @@ class DeformerReference {
   void AddForceToVertex(std::size_t i, const VertexPush& push);
   void Step(const SpringStep& step);
   void Push(const VertexPush& push);
-  // Area-weighted vertex normals of the displaced positions.
+  // Area-weighted vertex normals of the displaced positions (or of other positions of the
+  // same vertices).
   void RecalculateNormals();
+  void RecalculateNormals(const std::vector<glm::vec3>& positions);
   // The same frame as DeformerKernel::Frame, pass after pass.
   void Frame(const VertexPush* before, std::size_t beforeCount, const SpringStep& step, const VertexPush* after,
              std::size_t afterCount, const FrameOutput& out);

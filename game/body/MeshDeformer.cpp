@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
+#include "engine/Ripple.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -30,8 +31,11 @@ void MeshDeformer::Start() {
   displacedVertices.Assign(vertices.data(), n);
   vertexVelocities.Resize(n);
   kernel_.Plan(n, mesh->triangles().data(), mesh->triangles().size());
+  restNormals_.assign(n, glm::vec3(0.0f));
+  kernel_.Normals({&originalVertices, &displacedVertices, &vertexVelocities}, {nullptr, 3, &restNormals_[0].x, 3});
   mesh->MutableNormals().resize(n);
   pendingCount_ = 0;
+  wavesFrom_ = nullptr;
 }
 
 void MeshDeformer::AddDeformingForce(glm::vec3 point, float force) {
@@ -47,6 +51,31 @@ void MeshDeformer::AddDeformingForce(glm::vec3 point, float force) {
 void MeshDeformer::ApplyPendingPushes() {
   kernel_.Push({&originalVertices, &displacedVertices, &vertexVelocities}, pending_.data(), pendingCount_);
   pendingCount_ = 0;
+}
+
+const body::SurfaceWaves* MeshDeformer::WavesThisFrame() {
+  engine::Ripple* ripple = engine::Ripple::Covering(gameObject());
+  if (!ripple) return nullptr;
+  if (ripple != wavesFrom_ || ripple->partsKey() != wavesKey_) {
+    const std::size_t n = originalVertices.size();
+    if (waveCosPart_.size() != n) {
+      waveCosPart_.Resize(n);
+      waveSinPart_.Resize(n);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      float cosPart, sinPart;
+      ripple->WaveParts(originalVertices.Get(i), cosPart, sinPart);
+      waveCosPart_.Set(i, restNormals_[i] * cosPart);
+      waveSinPart_.Set(i, restNormals_[i] * sinPart);
+    }
+    wavesFrom_ = ripple;
+    wavesKey_ = ripple->partsKey();
+  }
+  ripple->Claim(*deformingMesh);
+  waves_.cosPart = &waveCosPart_;
+  waves_.sinPart = &waveSinPart_;
+  ripple->PhaseTerms(waves_.phaseCos, waves_.phaseSin);
+  return &waves_;
 }
 
 void MeshDeformer::Update() {
@@ -67,8 +96,10 @@ void MeshDeformer::Update() {
     vertices.resize(n);
     normals.resize(n);
   }
+  body::FrameOutput out{&vertices[0].x, 3, &normals[0].x, 3};
+  out.waves = WavesThisFrame();
   kernel_.Frame({&originalVertices, &displacedVertices, &vertexVelocities}, pending_.data(), pendingCount_, step,
-                nullptr, 0, {&vertices[0].x, 3, &normals[0].x, 3});
+                nullptr, 0, out);
   pendingCount_ = 0;
   deformingMesh->MarkChanged();
 }

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -31,7 +33,8 @@ class MeshDeformer : public engine::Component {
   // Set-up step: the object's own copy of its mesh and the per-vertex arrays.
   void Start() override;
   // Frame step: every vertex one damped spring step, then positions and normals into the
-  // mesh (in place, no allocation).
+  // mesh (in place, no allocation). A ripple that covers the body is put on the drawn
+  // surface in the same pass; the body's own positions never carry it.
   void Update() override;
 
   bool isSetUp() const { return kernel_.planned(); }
@@ -46,6 +49,8 @@ class MeshDeformer : public engine::Component {
   static constexpr std::size_t kPendingPushes = 16;
 
   void ApplyPendingPushes();
+  // The surface waves of the ripple covering this body this frame; null when none runs.
+  const body::SurfaceWaves* WavesThisFrame();
 
   std::shared_ptr<engine::Mesh> deformingMesh;
   body::Vec3Array originalVertices;
@@ -56,4 +61,13 @@ class MeshDeformer : public engine::Component {
   body::DeformerKernel kernel_;
   std::array<body::VertexPush, kPendingPushes> pending_{};
   std::size_t pendingCount_ = 0;
+
+  // The ripple's parts at the rest positions, along the rest normals; made again when the
+  // ripple or its settings change.
+  std::vector<glm::vec3> restNormals_;
+  body::Vec3Array waveCosPart_;
+  body::Vec3Array waveSinPart_;
+  const void* wavesFrom_ = nullptr;
+  std::uint64_t wavesKey_ = 0;
+  body::SurfaceWaves waves_;
 };

@@ -3,7 +3,13 @@
 // along each vertex's normal. It works on the mesh of its own object, or, when that has none,
 // on the meshes of its active children (a holder of several prepared bodies, one of them
 // shown). The waves go on after every frame step, on top of whatever else moved the vertices
-// that frame (a deformer), and come off again when the ripple is switched off.
+// that frame, and come off again when the ripple is switched off.
+//
+// A body that rewrites its vertices every frame anyway (a deformer) does better to put the
+// waves on in its own pass: it claims its mesh each frame, takes the wave's two parts per
+// rest point once (WaveParts) and this frame's two phase terms (PhaseTerms), and writes
+//   point + direction * (cosPart * phaseCos - sinPart * phaseSin);
+// the ripple then leaves that mesh alone, and no vertex is copied or normal recomputed twice.
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +45,18 @@ class Ripple : public Component {
   // Puts this frame's waves on (the ripple's sequence calls it after every frame step).
   void ApplyWaves();
 
+  // The enabled ripple that covers a body: on the body itself, or on its parent when that
+  // holds bodies without a mesh of its own. None when no ripple runs there.
+  static Ripple* Covering(const GameObject& body);
+  // The mesh carries this frame's waves already: the ripple does not touch it this frame.
+  void Claim(const Mesh& mesh);
+  // OffsetAt(p) = cosPart * phaseCos - sinPart * phaseSin: the parts of a rest point...
+  void WaveParts(const glm::vec3& localPoint, float& cosPart, float& sinPart) const;
+  // ...and the terms of the phase this frame's waves are drawn at.
+  void PhaseTerms(float& phaseCos, float& phaseSin) const;
+  // Changes whenever a setting that WaveParts depends on changes.
+  std::uint64_t partsKey() const;
+
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -60,6 +78,9 @@ class Ripple : public Component {
   void RemoveAllWaves();
 
   std::vector<Surface> surfaces_;
+  std::vector<const Mesh*> claimed_;
+  std::int64_t claimedFrame_ = -1;
+  std::int64_t advancedFrame_ = -1;
   float phase_ = 0.0f;
   std::uint64_t sequence_ = 0;
 };

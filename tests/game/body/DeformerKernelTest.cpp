@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -19,6 +20,7 @@ using body::DeformerKernel;
 using body::DeformerReference;
 using body::FrameOutput;
 using body::SpringStep;
+using body::SurfaceWaves;
 using body::Vec3Array;
 using body::VertexPush;
 
@@ -88,6 +90,15 @@ void RunRandomFrames(const Fixture& f, std::uint32_t seed, int frames) {
   kernel.Plan(n, f.triangles.data(), f.triangles.size());
   const DeformerArrays arrays{&original, &displaced, &velocities};
 
+  // Waves on the drawn surface in some frames: random parts, as a ripple would give.
+  Vec3Array cosPart, sinPart;
+  cosPart.Resize(n);
+  sinPart.Resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    cosPart.Set(i, glm::vec3(unit(rng), unit(rng), unit(rng)) * 0.05f);
+    sinPart.Set(i, glm::vec3(unit(rng), unit(rng), -unit(rng)) * 0.05f);
+  }
+
   std::vector<float> plainInterleaved(6 * n), fastInterleaved(6 * n);
   std::vector<float> plainPos(3 * n), plainNrm(3 * n), fastPos(3 * n), fastNrm(3 * n);
 
@@ -107,6 +118,8 @@ void RunRandomFrames(const Fixture& f, std::uint32_t seed, int frames) {
                                        : FrameOutput{plainPos.data(), 3, plainNrm.data(), 3};
     FrameOutput fastOut = interleaved ? FrameOutput{fastInterleaved.data(), 6, fastInterleaved.data() + 3, 6}
                                       : FrameOutput{fastPos.data(), 3, fastNrm.data(), 3};
+    SurfaceWaves waves{&cosPart, &sinPart, std::cos(0.3f * frame), std::sin(0.3f * frame)};
+    if (frame % 3 == 1) plainOut.waves = fastOut.waves = &waves;
     if (frame % 7 == 3) {
       // A frame with pushes only between the frame steps.
       for (const auto& p : before) plain.Push(p);

@@ -7,6 +7,7 @@
 
 #include "engine/EngineFixture.h"
 #include "engine/Renderers.h"
+#include "engine/Ripple.h"
 #include "engine/Time.h"
 #include "game/body/BlobMesh.h"
 #include "tests/game/body/MeshDeformerTestAccess.h"
@@ -201,6 +202,43 @@ TEST_F(MeshDeformerTest, AnObjectWithoutAMeshIsReportedAndLeftAlone) {
   d->AddDeformingForce({0, 0, 0}, 10.0f);
   EXPECT_FALSE(d->isSetUp());
   EXPECT_EQ(CountLevel(engine::LogLevel::Warning), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A ripple on the holder of the shown body is put on in the deformer's own pass: the drawn
+// surface carries the same waves the ripple puts on a plain mesh beside it, the body's own
+// positions never carry them, and switching the ripple off gives the plain surface back at
+// the next frame step.
+TEST_F(MeshDeformerTest, AHoldersRippleIsPutOnInTheDeformersPassAndOnlyOnTheDrawnSurface) {
+  auto blob = body::MakeBlobMesh({.level = 2});
+  auto* holder = scene().CreateObject("bodies");
+  auto* ripple = holder->AddComponent<engine::Ripple>();
+  ripple->amplitude = 0.05f;
+  auto* object = holder->CreateChild("slime");
+  object->AddComponent<engine::MeshFilter>()->sharedMesh = blob;
+  auto* d = object->AddComponent<MeshDeformer>();
+  auto* plain = holder->CreateChild("plain")->AddComponent<engine::MeshFilter>();
+  plain->sharedMesh = blob;
+  Frames(12);
+
+  const auto& drawn = d->mesh()->vertices();
+  const auto& byTheRipple = plain->mesh()->vertices();
+  float largest = 0.0f, worst = 0.0f;
+  for (int i = 0; i < blob->vertexCount(); ++i) {
+    ASSERT_EQ(Access::Displaced(*d, i), blob->vertices()[i]) << "the waves reached the body's own positions";
+    largest = std::max(largest, glm::distance(drawn[i], blob->vertices()[i]));
+    worst = std::max(worst, glm::distance(drawn[i], byTheRipple[i]));
+  }
+  EXPECT_GT(largest, 0.01f);
+  EXPECT_LT(worst, 1e-5f);
+  EXPECT_EQ(ripple->surfacesWithWaves(), 1);  // only the plain mesh is the ripple's to wave
+
+  ripple->SetEnabled(false);
+  Frames(1);
+  for (int i = 0; i < blob->vertexCount(); ++i) ASSERT_EQ(d->mesh()->vertices()[i], blob->vertices()[i]) << i;
 }
 
 }  // namespace
