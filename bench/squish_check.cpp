@@ -10,7 +10,7 @@
 //   build/release/bench_squish_check --write-script F  # the same gesture as an input script
 //                                                      # with screenshots, for the game
 //
-// The gesture: press on the top of the slime, hold 0.5 s, drag 150 px to the right over
+// The gesture: press on the middle of the slime's face, hold 0.5 s, drag 150 px to the right over
 // 1 s, release, and let it settle for 1.5 s (60 frames a second).
 
 #include <algorithm>
@@ -123,14 +123,12 @@ void SelectKind(int kind) {
   SaveData::SaveSlimes(slimes);
 }
 
-// Where the top of the shown body is on screen: pixels from the bottom-left, as input takes
-// them.
-glm::vec2 TopOnScreen(const Body& body) {
+// Where a finger lands on the shown body: the middle of the face it turns to the camera, in
+// pixels from the bottom-left, as input takes them.
+glm::vec2 TouchOnScreen(const Body& body) {
   const engine::Mesh& rest = *body.filter->sharedMesh;
-  const glm::vec3 top = body.deformer->transform().TransformPoint({0.0f, rest.boundsMax().y, 0.0f});
-  // A little in front of the very top, where the finger lands on the part facing the camera.
-  const glm::vec3 front = body.deformer->transform().TransformPoint({0.0f, rest.boundsMax().y * 0.8f, -0.35f});
-  const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(glm::mix(top, front, 0.5f));
+  const glm::vec3 local{0.0f, 0.6f * rest.boundsMax().y, 0.8f * rest.boundsMin().z};
+  const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(body.deformer->transform().TransformPoint(local));
   return {p.x, p.y};
 }
 
@@ -179,7 +177,7 @@ bool RunKind(int kind, bool workshop, KindFigures& out, glm::vec2* pressAt) {
     body.deformer->dampingUp = look->dampingUp;
     for (MeshDeformerInput* input : engine::FindObjectsOfType<MeshDeformerInput>()) input->force = look->force;
   }
-  const glm::vec2 at = TopOnScreen(body);
+  const glm::vec2 at = TouchOnScreen(body);
   if (pressAt) *pressAt = at;
   Pointer(engine::InputEvent::Type::PointerMove, at);
   runtime.Step();

@@ -1,5 +1,7 @@
 #include "game/body/MeshDeformer.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/GameObject.h"
@@ -36,6 +38,22 @@ void MeshDeformer::Start() {
   mesh->MutableNormals().resize(n);
   pendingCount_ = 0;
   wavesFrom_ = nullptr;
+
+  std::vector<std::vector<std::uint32_t>> around(n);
+  const auto& tri = mesh->triangles();
+  for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
+    if (tri[t] >= n || tri[t + 1] >= n || tri[t + 2] >= n) continue;
+    for (int k = 0; k < 3; ++k) around[tri[t + k]].insert(around[tri[t + k]].end(), {tri[t + (k + 1) % 3], tri[t + (k + 2) % 3]});
+  }
+  neighbourStart_.assign(1, 0);
+  neighbours_.clear();
+  for (auto& list : around) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    neighbours_.insert(neighbours_.end(), list.begin(), list.end());
+    neighbourStart_.push_back(static_cast<std::uint32_t>(neighbours_.size()));
+  }
+  smoothed_.assign(n, glm::vec3(0.0f));
 }
 
 void MeshDeformer::AddDeformingForce(glm::vec3 point, float force) {
@@ -78,6 +96,20 @@ const body::SurfaceWaves* MeshDeformer::WavesThisFrame() {
   return &waves_;
 }
 
+void MeshDeformer::SmoothShadingNormals(std::vector<glm::vec3>& normals) {
+  const std::size_t n = normals.size();
+  if (smoothed_.size() != n || neighbourStart_.size() != n + 1) return;
+  for (int pass = 0; pass < shadingSmoothing; ++pass) {
+    for (std::size_t i = 0; i < n; ++i) {
+      glm::vec3 sum = normals[i];
+      for (std::uint32_t k = neighbourStart_[i]; k < neighbourStart_[i + 1]; ++k) sum += normals[neighbours_[k]];
+      const float length = glm::length(sum);
+      smoothed_[i] = length > 0.0f ? sum / length : normals[i];
+    }
+    normals.swap(smoothed_);
+  }
+}
+
 void MeshDeformer::Update() {
   if (!isSetUp()) return;
   uniformScale = transform().localScale.x;
@@ -101,5 +133,6 @@ void MeshDeformer::Update() {
   kernel_.Frame({&originalVertices, &displacedVertices, &vertexVelocities}, pending_.data(), pendingCount_, step,
                 nullptr, 0, out);
   pendingCount_ = 0;
+  if (shadingSmoothing > 0) SmoothShadingNormals(normals);
   deformingMesh->MarkChanged();
 }

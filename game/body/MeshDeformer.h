@@ -22,6 +22,10 @@ class MeshDeformer : public engine::Component {
   // Damping rates per second while the primary pointer is held, and at all other times.
   float dampingDown = 5.0f;
   float dampingUp = 5.0f;
+  // Passes that blend each shading normal with its neighbours' before the body is drawn
+  // (lighting only: the surface and the physics are untouched). A pull's tip and a fold
+  // then shade as a soft curve instead of a dark dot and glints. 0 leaves the true normals.
+  int shadingSmoothing = 0;
   // True from the frame the primary pointer goes down to the frame it is released; written
   // only by the touch input, read by every deformer.
   static bool mouseDown;
@@ -49,6 +53,7 @@ class MeshDeformer : public engine::Component {
   static constexpr std::size_t kPendingPushes = 16;
 
   void ApplyPendingPushes();
+  void SmoothShadingNormals(std::vector<glm::vec3>& normals);
   // The surface waves of the ripple covering this body this frame; null when none runs.
   const body::SurfaceWaves* WavesThisFrame();
 
@@ -70,4 +75,10 @@ class MeshDeformer : public engine::Component {
   const void* wavesFrom_ = nullptr;
   std::uint64_t wavesKey_ = 0;
   body::SurfaceWaves waves_;
+
+  // Each vertex's neighbours (vertices [neighbourStart_[i], neighbourStart_[i + 1]) of
+  // neighbours_), and a scratch copy of the normals for smoothing.
+  std::vector<std::uint32_t> neighbourStart_;
+  std::vector<std::uint32_t> neighbours_;
+  std::vector<glm::vec3> smoothed_;
 };

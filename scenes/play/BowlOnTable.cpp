@@ -87,7 +87,7 @@ engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyReci
   surface->rimStrength = recipe.rimStrength;
   slime->AddComponent<MeshRenderer>()->sharedMaterials = {decoration, surface};
   slime->AddComponent<MeshCollider>();
-  slime->AddComponent<MeshDeformer>();
+  slime->AddComponent<MeshDeformer>()->shadingSmoothing = kSlimeShadingSmoothing;
   return slime;
 }
 

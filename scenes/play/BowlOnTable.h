@@ -30,6 +30,8 @@ inline constexpr glm::vec3 kSlimeSeat{0.0f, 0.52f, 0.0f};
 // pulls the surface into a pinched spike that folds over.
 inline constexpr float kSlimeRadius = 1.62f;
 inline constexpr float kSlimeScale = 0.3f;
+// Passes of smoothing the bodies' shading normals get (lighting only).
+inline constexpr int kSlimeShadingSmoothing = 1;
 // Mesh units per unit of a body's recipe: lengths on the body's surface (a ripple) use it.
 inline constexpr float kSlimeMeshGrowth = kSlimeRadius / kSlimeScale;
 

@@ -241,4 +241,30 @@ TEST_F(MeshDeformerTest, AHoldersRippleIsPutOnInTheDeformersPassAndOnlyOnTheDraw
   for (int i = 0; i < blob->vertexCount(); ++i) ASSERT_EQ(d->mesh()->vertices()[i], blob->vertices()[i]) << i;
 }
 
+// Smoothed shading normals change the lighting only: the same pushes give the same surface
+// and the same body, and the sharpest crease at a pulled tip is softer.
+TEST_F(MeshDeformerTest, SmoothedShadingNormalsLeaveTheSurfaceAndTheBodyAlone) {
+  auto blob = body::MakeBlobMesh({.level = 3});
+  MeshDeformer* plain = Body(blob);
+  MeshDeformer* smooth = Body(blob);
+  smooth->shadingSmoothing = 1;
+  for (int frame = 0; frame < 20; ++frame) {
+    for (MeshDeformer* d : {plain, smooth}) d->AddDeformingForce(blob->vertices()[0] * 1.05f, 8.0f);
+    Frames(1);
+  }
+  auto sharpest = [&](const MeshDeformer& d) {
+    float lowest = 1.0f;
+    const auto& n = d.mesh()->normals();
+    const auto& t = blob->triangles();
+    for (std::size_t i = 0; i < t.size(); ++i) lowest = std::min(lowest, glm::dot(n[t[i]], n[t[i - i % 3 + (i + 1) % 3]]));
+    return lowest;
+  };
+  for (int i = 0; i < blob->vertexCount(); ++i) {
+    ASSERT_EQ(Access::Displaced(*plain, i), Access::Displaced(*smooth, i)) << i;
+    ASSERT_EQ(plain->mesh()->vertices()[i], smooth->mesh()->vertices()[i]) << i;
+    ASSERT_NEAR(glm::length(smooth->mesh()->normals()[i]), 1.0f, 1e-5f) << i;
+  }
+  EXPECT_GT(sharpest(*smooth), sharpest(*plain) + 0.05f);  // cosines: larger is softer
+}
+
 }  // namespace
