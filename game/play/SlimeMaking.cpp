@@ -15,6 +15,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/play/GamePlayTimmer.h"
 #include "game/play/HtmlColor.h"
+#include "game/play/KindFinish.h"
 
 void SlimeMaking::Start() {
   SaveData::dataPath = SaveData::DefaultPath();
@@ -37,6 +38,7 @@ void SlimeMaking::MakeSlime() {
   if (materials.size() < 2 || !materials[0] || !materials[1]) return;
   engine::Material& decoration = *materials[0];
   engine::Material& body = *materials[1];
+  ApplyKindFinish(slime.slimeType, body);
 
   if (!slime.userCreated) {
     // A ready-made slime shows the picture its Id chose, never a decoration or colour code.

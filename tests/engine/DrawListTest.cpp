@@ -206,11 +206,15 @@ TEST_F(DrawListTest, TheFirstSwitchedOnLightLightsTheFrame) {
   scene().CreateObject("second")->AddComponent<engine::Light>()->intensity = 5.0f;
   list_.Build(*camera_);
   const engine::DrawLight& light = list_.light();
-  EXPECT_NEAR(light.color.r, 0.1f, 1e-6f);
-  EXPECT_NEAR(light.color.b, 0.025f, 1e-6f);
+  // A tenth of the light in display values: 0.1 ^ (1 / 2.2).
+  EXPECT_NEAR(light.color.r, 0.3511f, 1e-4f);
+  EXPECT_NEAR(light.color.b, 0.25f * 0.3511f, 1e-4f);
   EXPECT_NEAR(glm::length(light.direction), 1.0f, 1e-5f);
   EXPECT_NEAR(light.direction.y, -1.0f, 1e-5f) << "pitched down 90 degrees it shines straight down";
 
+  sun->intensity = 1.0f;
+  list_.Build(*camera_);
+  EXPECT_EQ(list_.light().color, sun->color) << "a full light is as the scene gives it";
   sun->intensity = -2.0f;
   list_.Build(*camera_);
   EXPECT_EQ(list_.light().color, glm::vec3(0.0f)) << "a negative intensity gives no light, never a dark one";

@@ -24,6 +24,10 @@ class Material {
   // Look of the lit surface.
   float glossiness = 0.6f;
   float rimStrength = 0.35f;
+  // 0 to 1: the highlight takes the surface's colour and the surroundings show in it.
+  float metallic = 0.0f;
+  // 0 to 1: tiny flakes that catch the light one by one as the surface or the eye moves.
+  float sparkle = 0.0f;
   bool lit = true;
   // Drawn from both sides (open surfaces). Closed bodies leave it off: their back faces are
   // skipped. Faces count as front when their corners run counter-clockwise seen from the

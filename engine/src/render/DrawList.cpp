@@ -1,6 +1,7 @@
 #include "render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
@@ -102,7 +103,9 @@ void DrawList::Collect(GameObject& object) {
     if (auto* light = object.GetComponent<Light>(); light && light->enabled()) {
       haveLight_ = true;
       light_.direction = glm::normalize(light->transform().forward());
-      light_.color = light->color * std::max(0.0f, light->intensity);
+      // An intensity is a physical amount of light; the shading works in display values,
+      // where a tenth of the light looks about a third as bright. At 1 nothing changes.
+      light_.color = light->color * std::pow(std::max(0.0f, light->intensity), 1.0f / 2.2f);
       light_.ambient = light->ambient;
     }
   for (const auto& child : object.children()) Collect(*child);

@@ -24,6 +24,8 @@ StillSurfaces::Look StillSurfaces::LookOf(const Material* m) {
   look.uv = {m->mainTextureScale, m->mainTextureOffset};
   look.glossiness = m->glossiness;
   look.rimStrength = m->rimStrength;
+  look.metallic = m->metallic;
+  look.sparkle = m->sparkle;
   look.lit = m->lit;
   look.doubleSided = m->doubleSided;
   return look;

@@ -50,7 +50,7 @@ class StillSurfaces {
     const Texture2D* texture = nullptr;
     std::uint64_t textureVersion = 0;
     glm::vec4 uv{0.0f};
-    float glossiness = 0.0f, rimStrength = 0.0f;
+    float glossiness = 0.0f, rimStrength = 0.0f, metallic = 0.0f, sparkle = 0.0f;
     bool lit = false, doubleSided = false;
     bool operator==(const Look&) const = default;
   };

@@ -141,6 +141,19 @@ TEST_F(SdlBackendTest, TheBodyIsTintedAndLitByTheSceneLight) {
   EXPECT_GT(litSum, dimSum * 13 / 10) << "intensity 0.1 leaves only the ambient light";
 }
 
+TEST_F(SdlBackendTest, TheHighlightRollsOffInsteadOfBurningAWhitePatch) {
+  LoadShowcase();
+  auto* light = Find("Directional Light")->GetComponent<engine::Light>();
+  light->intensity = 1.6f;  // brighter than any scene sets it
+  Texture2D frame = Frame();
+  const glm::vec2 centre = SlimeCentreOnScreen();
+  const glm::vec4 body{centre.x - 120, centre.y - 70, 240, 140};
+  auto white = [](Rgb c) { return c.r >= 252 && c.g >= 252 && c.b >= 252; };
+  auto bright = [](Rgb c) { return Luma(c) > 200; };
+  ASSERT_GT(Count(frame, body, bright), 100) << "there is a highlight to look at";
+  EXPECT_LT(Count(frame, body, white), 40) << "its middle is not a patch of pure white";
+}
+
 TEST_F(SdlBackendTest, TheDecorationLayerIsBlendedOverTheBody) {
   LoadShowcase();
   Texture2D decorated = Frame();

@@ -161,6 +161,33 @@ TEST_F(PlayTest, PlayerMadeSlimeGetsItsKindsPictureColourAndDecoration) {
   EXPECT_EQ(decoration.color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));  // its own tint, fully opaque
 }
 
+TEST_F(PlayTest, EachKindsBodyTakesTheLightInItsOwnWay) {
+  struct Case {
+    SlimeType kind;
+    const char* character;
+    bool (*has)(const engine::Material&);
+  };
+  const Case cases[] = {
+      {SlimeType::LiquidMetal, "metallic", [](const engine::Material& m) { return m.metallic > 0.5f && m.sparkle == 0.0f; }},
+      {SlimeType::Glitter, "glittering", [](const engine::Material& m) { return m.sparkle > 0.5f && m.metallic == 0.0f; }},
+      {SlimeType::Blistered, "matte", [](const engine::Material& m) { return m.glossiness < 0.4f && m.metallic == 0.0f; }},
+      {SlimeType::Organic, "matte", [](const engine::Material& m) { return m.glossiness < 0.4f && m.sparkle == 0.0f; }},
+      {SlimeType::Classic, "glossy", [](const engine::Material& m) { return m.glossiness > 0.6f && m.metallic == 0.0f; }},
+      {SlimeType::Slime, "glossy", [](const engine::Material& m) { return m.glossiness > 0.6f && m.metallic == 0.0f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.character);
+    making->selectedSlime->slimeType = c.kind;
+    // Kinds that share a prepared body must not keep each other's finish.
+    making->selectedSlime->slimeType = SlimeType::LiquidMetal;
+    making->MakeSlime();
+    making->selectedSlime->slimeType = c.kind;
+    making->MakeSlime();
+    ASSERT_GE(making->materials.size(), 2u);
+    EXPECT_TRUE(c.has(*making->materials[1])) << static_cast<int>(c.kind);
+  }
+}
+
 TEST_F(PlayTest, ReadyMadeSlimeShowsItsIdsPictureAndNeverADecorationOrColour) {
   auto& slime = *making->selectedSlime;
   slime.userCreated = false;

@@ -77,10 +77,13 @@ MeshProgram* GlPrograms::Mesh(int features) {
   MeshProgram& p = mesh_[features & (MeshProgram::kVariants - 1)];
   if (p.id) return &p;
   if (p.failed) return nullptr;
-  char prefix[96];
-  std::snprintf(prefix, sizeof prefix, "#version 300 es\n#define LIT %d\n#define LAYER %d\n#define BLENDED %d\n",
-                (features & MeshProgram::kLit) ? 1 : 0, (features & MeshProgram::kLayer) ? 1 : 0,
-                (features & MeshProgram::kBlended) ? 1 : 0);
+  char prefix[160];
+  auto on = [features](int bit) { return (features & bit) ? 1 : 0; };
+  std::snprintf(prefix, sizeof prefix,
+                "#version 300 es\n#define LIT %d\n#define LAYER %d\n#define BLENDED %d\n#define METAL %d\n"
+                "#define SPARKLE %d\n",
+                on(MeshProgram::kLit), on(MeshProgram::kLayer), on(MeshProgram::kBlended), on(MeshProgram::kMetal),
+                on(MeshProgram::kSparkle));
   p.id = Link(prefix, shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
   if (!p.id) {
     p.failed = true;
@@ -104,6 +107,7 @@ MeshProgram* GlPrograms::Mesh(int features) {
   p.layerColor = at("uLayerColor");
   p.layerUvTransform = at("uLayerUvTransform");
   p.layerSurface = at("uLayerSurface");
+  p.finish = at("uFinish");
   p.frameSet = 0;
   return &p;
 }

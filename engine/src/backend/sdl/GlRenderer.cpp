@@ -245,8 +245,12 @@ void GlRenderer::DrawMesh(const DrawItem& item, bool blended) {
   if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
   const Material& material = item.surface();
   const Material* layer = item.layerSurface();
-  MeshProgram* program = programs_.Mesh((material.lit ? MeshProgram::kLit : 0) | (layer ? MeshProgram::kLayer : 0) |
-                                        (blended ? MeshProgram::kBlended : 0));
+  int features = blended ? MeshProgram::kBlended : 0;
+  if (material.lit) {
+    features |= MeshProgram::kLit | (layer ? MeshProgram::kLayer : 0);
+    features |= (material.metallic > 0.0f ? MeshProgram::kMetal : 0) | (material.sparkle > 0.0f ? MeshProgram::kSparkle : 0);
+  }
+  MeshProgram* program = programs_.Mesh(features);
   if (!program) return;
   const int indexCount = meshes_.Bind(mesh);  // stays bound for the draw
   if (indexCount == 0) return;
@@ -264,6 +268,7 @@ void GlRenderer::DrawMesh(const DrawItem& item, bool blended) {
     return glm::vec3(m.glossiness, m.rimStrength, glm::mix(8.0f, 160.0f, glm::clamp(m.glossiness, 0.0f, 1.0f)));
   };
   glUniform3fv(p.surface, 1, glm::value_ptr(surface(material)));
+  glUniform2f(p.finish, glm::clamp(material.metallic, 0.0f, 1.0f), glm::clamp(material.sparkle, 0.0f, 1.0f));
   if (layer) {
     glUniform4f(p.layerUvTransform, layer->mainTextureScale.x, layer->mainTextureScale.y, layer->mainTextureOffset.x,
                 layer->mainTextureOffset.y);

@@ -30,10 +30,12 @@ void main() {
 }
 )";
 
-// A jelly look: wrapped diffuse (light seems to pass into the body), a sharp wet highlight,
-// a soft rim where the surface turns away, and a faint glow from light shining through.
-// Each combination of LIT, LAYER and BLENDED is its own program: a software rasterizer pays
-// for every branch on a uniform as if both sides ran.
+// A jelly look: wrapped diffuse (light seems to pass into the body), a wet highlight, a soft
+// rim where the surface turns away, and a faint glow from light shining through. Bright
+// values roll off softly towards white instead of clipping, so a highlight keeps its shape
+// and the colour under it shows.
+// Each combination of LIT, LAYER, BLENDED, METAL and SPARKLE is its own program: a software
+// rasterizer pays for every branch on a uniform as if both sides ran.
 // With LAYER, a see-through layer over an opaque surface of the same mesh (a body's
 // decoration) is shaded in the same pass: the body's many small triangles are set up and
 // filled once instead of twice, with the same blend as a second pass.
@@ -53,6 +55,7 @@ uniform vec3 uAmbient;
 uniform vec3 uRimLight;    // uAmbient + uLightColor * 0.6
 uniform vec3 uCameraPos;
 uniform vec3 uSurface;     // gloss, rim strength, shininess
+uniform vec2 uFinish;      // metallic, sparkle
 uniform vec3 uLayerSurface;
 out vec4 fragColor;
 // Terms that depend on the surface's own look; the rest is shared by the layers.
@@ -63,8 +66,14 @@ vec3 diffuseLight;
 vec3 Shade(vec3 albedo, vec3 surface, float highlightPow) {
   vec3 color = albedo * diffuseLight;
   color += mix(albedo, vec3(1.0), 0.55) * (rimBase * surface.y) * uRimLight;
-  color += uLightColor * (highlightPow * surface.x * highlightMask * 1.1);
+  color += uLightColor * (highlightPow * surface.x * highlightMask * 0.9);
   return color;
+}
+// Above the knee, values approach white without reaching it.
+vec3 RollOff(vec3 c) {
+  const float knee = 0.8;
+  vec3 over = max(c - knee, 0.0);
+  return min(c, vec3(knee)) + over / (1.0 + over / (1.0 - knee));
 }
 void main() {
   vec4 albedo = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
@@ -92,13 +101,36 @@ void main() {
   float through = back * back * away * 0.35;
   diffuseLight = uAmbient + uLightColor * (wrapped + through);
   float highlightPow = pow(ndh, uSurface.z);
+#if METAL
+  // Metal: little diffuse light, the room mirrored in the surface (a bright sky above a
+  // darker floor, in the surface's own colour) and a highlight of that colour.
+  vec3 r = reflect(-v, n);
+  float sky = smoothstep(-0.35, 0.6, r.y);
+  vec3 mirrored = albedo.rgb * (uAmbient * 0.9 + uLightColor * (0.15 + 0.75 * sky));
+  vec3 color = mix(albedo.rgb * diffuseLight, mirrored, uFinish.x);
+  color += mix(vec3(1.0), albedo.rgb, uFinish.x) * uLightColor * (highlightPow * uSurface.x * highlightMask * 1.2);
+  color += albedo.rgb * (rimBase * uSurface.y * 0.5) * uRimLight;
+#else
   vec3 color = Shade(albedo.rgb, uSurface, highlightPow);
+#endif
+#if SPARKLE
+  // Flakes: a few cells of a fine grid over the picture, each tilted its own way, flash where
+  // their tilt sends the light to the eye.
+  vec2 cell = floor(vUv * 90.0);
+  vec3 seed = fract(vec3(cell.xyx) * vec3(0.1031, 0.1030, 0.0973));
+  seed += dot(seed, seed.yzx + 33.33);
+  vec3 flake = fract((seed.xxy + seed.yzz) * seed.zyx) * 2.0 - 1.0;
+  float flash = pow(max(dot(normalize(n + flake * 0.6), normalize(uLightTo + v)), 0.0), 90.0);
+  color += uLightColor * (flash * step(0.55, fract(flake.x * 7.31)) * uFinish.y * highlightMask * 1.6);
+#endif
 #if LAYER
   vec4 layer = texture(uLayerTex, vec2(vLayerUv.x, 1.0 - vLayerUv.y)) * uLayerColor;
   float layerPow = highlightPow;
   if (uLayerSurface.z != uSurface.z) layerPow = pow(ndh, uLayerSurface.z);
   // Both stored in 8 bits like the second pass this replaces.
-  color = mix(clamp(color, 0.0, 1.0), clamp(Shade(layer.rgb, uLayerSurface, layerPow), 0.0, 1.0), layer.a);
+  color = mix(RollOff(color), RollOff(Shade(layer.rgb, uLayerSurface, layerPow)), layer.a);
+#else
+  color = RollOff(color);
 #endif
   fragColor = vec4(color, alpha);
 #endif

@@ -103,6 +103,9 @@ class SdlBackend final : public Backend {
     // Without multisampling (software GL) the renderer draws straight into the window, so
     // the window has a depth buffer of its own.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // With a stencil the window's depth buffer has the layout of the renderer's own buffers,
+    // so depths can be copied into it.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
