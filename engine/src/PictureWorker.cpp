@@ -1,5 +1,7 @@
 #include "PictureWorker.h"
 
+#include "engine/Runtime.h"
+
 namespace engine::internal {
 
 PictureWorker::~PictureWorker() {
@@ -13,6 +15,15 @@ PictureWorker::~PictureWorker() {
 }
 
 void PictureWorker::Post(std::function<void()> job) {
+  // A run at a fixed step (tests, scripted runs) must give the same frames every time: the
+  // job runs here, and its answer still reaches the game in the next frame as always.
+  if (Runtime::Get().fixedStep() > 0.0f) {
+    try {
+      job();
+    } catch (...) {
+    }
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;

@@ -1,7 +1,8 @@
 #pragma once
 // A background thread for picture work (camera takes, gallery picks, thumbnails), so that
 // no frame waits for a decoder. Jobs run one at a time in order; they hand their results to
-// the main thread with Runtime::PostToMainThread.
+// the main thread with Runtime::PostToMainThread. At a fixed step (tests and scripted runs)
+// jobs run inside Post, so those runs are the same every time.
 
 #include <condition_variable>
 #include <deque>

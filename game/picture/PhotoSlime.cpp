@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NativeCamera.h"
@@ -19,11 +18,6 @@
 #include "game/shell/LocalizationManager.h"
 
 namespace {
-
-void PlayClickSound() {
-  if (StaticScript* script = StaticScript::_instance.Get())
-    if (engine::AudioSource* click = script->adSrc.Get()) click->Play();
-}
 
 std::string Localized(std::string_view key, std::string fallback) {
   if (LocalizationManager* table = LocalizationManager::GetInstance())
@@ -127,7 +121,7 @@ void PhotoSlime::ApplyPicture(std::shared_ptr<engine::Texture2D> picture) {
 void PhotoSlime::OnScreenShotClick() {
   engine::GameObject* panel = ShareImagePanel.Get();
   try {
-    PlayClickSound();
+    StaticScript::PlayClick();
     if (panel) panel->SetActive(false);
     ShareScreenshot(*this, text, text, panel);
   } catch (const std::exception& error) {
@@ -138,7 +132,7 @@ void PhotoSlime::OnScreenShotClick() {
 }
 
 void PhotoSlime::OnMainMenuClick() {
-  PlayClickSound();
+  StaticScript::PlayClick();
   engine::SceneManager::LoadScene("mainScene");
 }
 

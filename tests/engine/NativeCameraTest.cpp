@@ -114,6 +114,20 @@ TEST_F(NativeCameraTest, AnUnreadablePictureGivesNoTextureAndItsReason) {
   EXPECT_NE(why.find("damaged"), std::string::npos) << why;
 }
 
+TEST_F(NativeCameraTest, InARealTimeRunThePhotoIsTakenInTheBackground) {
+  engine::Runtime::Get().SetFixedStep(0.0f);
+  engine::Settings::Set("camera.picture", photo);
+  NativeCamera::TakePicture(Record(), 512);
+  Settle();
+  ASSERT_EQ(taken, std::vector<std::string>{photo});
+  ASSERT_TRUE(NativeCamera::LoadImageAtPath(photo, 512));
+  // A Reset while the background works drops the answer too.
+  NativeCamera::TakePicture(Record(), 512);
+  NativeCamera::Reset();
+  Settle();
+  EXPECT_EQ(taken.size(), 1u);
+}
+
 TEST_F(NativeCameraTest, AResetForgetsTheRequestThatRuns) {
   engine::Settings::Set("camera.picture", photo);
   NativeCamera::TakePicture(Record(), 512);

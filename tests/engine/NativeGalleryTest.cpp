@@ -102,6 +102,18 @@ TEST_F(NativeGalleryTest, APickedTileAnswersOnceWithItsPictureAtTheAskedSize) {
   EXPECT_EQ(Picker(), nullptr);
 }
 
+TEST_F(NativeGalleryTest, InARealTimeRunThumbnailsAndThePickAreMadeInTheBackground) {
+  engine::Runtime::Get().SetFixedStep(0.0f);
+  const std::string path = Add("beach.jpg", 640, 480);
+  Open();
+  Settle(2);
+  EXPECT_TRUE(HasThumbnail("beach.jpg"));
+  NativeGallery::Pick(path);
+  Settle();
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].LoadTexture()->width(), 512);
+}
+
 TEST_F(NativeGalleryTest, CancelAnswersWithItsReasonAndAnEmptyFolderSaysSo) {
   Open();
   ASSERT_NE(Picker(), nullptr);

@@ -15,7 +15,9 @@
 #include "engine/Renderers.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
+#include "engine/Audio.h"
 #include "game/data/Coins.h"
+#include "game/diagnostics/StaticScript.h"
 #include "game/picture/CameraNotice.h"
 #include "game/picture/PhotoSlime.h"
 #include "support/PictureBytes.h"
@@ -268,10 +270,19 @@ TEST_F(PhotoSlimeTest, AShareThatCannotStartBringsThePanelBackAndPaysNothing) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 0);
 }
 
-TEST_F(PhotoSlimeTest, TheMainMenuButtonLoadsTheMainScene) {
+TEST_F(PhotoSlimeTest, TheMainMenuAndShareButtonsClickAndTheMainMenuLoadsTheMainScene) {
   engine::SceneManager::AddToBuildList("mainScene", [](engine::Scene& s) { s.CreateObject("Main Marker"); });
+  engine::GameObject* reporter = scene().CreateObject("StaticScript");
+  auto* click = reporter->AddComponent<engine::AudioSource>();
+  click->clip = std::make_shared<engine::AudioClip>();
+  click->clip->samples.assign(44100, 0);
+  reporter->AddComponent<StaticScript>()->adSrc = click;
   StartScene();
+  photo->OnScreenShotClick();
+  EXPECT_TRUE(click->isPlaying());
+  click->Stop();
   photo->OnMainMenuClick();
+  EXPECT_TRUE(click->isPlaying());
   Frames(1);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "mainScene");
 }
