@@ -132,7 +132,7 @@ class CatalogueTest : public EngineTest {
   }
 
   // The active entries of the list in order: "H:<title>" for a header, "R:<left>|<right>" for
-  // a row ("-" for a hidden right bowl).
+  // a row ("-" for a hidden bowl, "(empty)" for a shown bowl without a record).
   std::vector<std::string> Shown() const {
     std::vector<std::string> out;
     for (const auto& child : content->children()) {
@@ -141,7 +141,8 @@ class CatalogueTest : public EngineTest {
         out.push_back("H:" + header->headerTitle.Get()->text);
       } else if (auto* row = child->GetComponent<SlimesRow>()) {
         auto name = [](bowlOfSlime* b) {
-          return b->gameObject().activeSelf() && b->slimeObj ? b->slimeObj->slimeName : std::string("-");
+          if (!b->gameObject().activeSelf()) return std::string("-");
+          return b->slimeObj ? b->slimeObj->slimeName : std::string("(empty)");
         };
         out.push_back("R:" + name(row->slimeObj1.Get()) + "|" + name(row->slimeObj2.Get()));
       }
