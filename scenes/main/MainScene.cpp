@@ -21,6 +21,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/LocalizationText.h"
+#include "game/shell/PopUpEntrance.h"
 #include "game/shell/RateUs.h"
 #include "game/shell/mainMenuScript.h"
 #include "scenes/SceneKit.h"
@@ -86,13 +87,15 @@ engine::Text* Label(GameObject& parent, const char* name, const char* key, const
   return text;
 }
 
-// A modal panel: a dim backdrop that takes every tap, and a card in the middle.
+// A modal panel: a dim backdrop that takes every tap, and a card in the middle that slides
+// and fades in each time the panel is shown.
 GameObject* Dialog(GameObject& canvas, const char* name, vec2 cardSize, GameObject** card) {
   GameObject* backdrop = canvas.CreateChild(name);
   backdrop->layer = engine::kUiLayer;
   backdrop->AddComponent<engine::RectTransform>()->Stretch();
   backdrop->AddComponent<engine::Image>()->color = {0.16f, 0.06f, 0.24f, 0.55f};
   *card = &Panel(*backdrop, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize, kCard)->gameObject();
+  (*card)->AddComponent<PopUpEntrance>();
   return backdrop;
 }
 
