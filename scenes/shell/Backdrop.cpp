@@ -61,14 +61,15 @@ engine::Camera* AddBackdrop(engine::Scene& scene) {
   return camera;
 }
 
-engine::GameObject* AddBouncingSlime(engine::Scene& scene, const char* kind, glm::vec2 at, float width, float delay) {
+engine::GameObject* AddBouncingSlime(engine::Scene& scene, const char* kind, glm::vec2 at, float width, float delay,
+                                     glm::vec4 tint) {
   engine::GameObject* holder = scene.CreateObject("Slime");
   holder->transform().localPosition = {at, 0.0f};
   AddWorldSprite(*holder, "Shadow", "ui/circle", {0.0f, -width * 0.36f, 0.5f}, 1.0f, {0.35f, 0.15f, 0.40f, 0.16f})
       ->transform()
       .localScale = {width * 1.18f, width * 0.22f, 1.0f};
   engine::GameObject* picture =
-      AddWorldSprite(*holder, "Picture", (std::string("slime/") + kind).c_str(), {0.0f, 0.0f, 0.0f}, width);
+      AddWorldSprite(*holder, "Picture", (std::string("slime/") + kind).c_str(), {0.0f, 0.0f, 0.0f}, width, tint);
   const glm::vec3 rest = picture->transform().localScale;
 
   auto* pop = holder->AddComponent<ScaleHelperSplash>();

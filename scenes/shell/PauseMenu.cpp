@@ -13,6 +13,7 @@
 #include "game/shell/Paused_Menu.h"
 #include "game/shell/StoreLinks.h"
 #include "scenes/SceneKit.h"
+#include "scenes/shell/Backdrop.h"
 #include "scenes/shell/MenuLook.h"
 
 namespace scenes {
@@ -34,19 +35,6 @@ vec2 HalfView(const engine::Camera& camera, float depth) {
   return {halfHeight * camera.aspect(), halfHeight};
 }
 
-GameObject* AddSprite(GameObject& parent, const char* name, const char* sprite, vec3 at, float worldSize,
-                      glm::vec4 color, int sortingOrder) {
-  GameObject* object = parent.CreateChild(name);
-  auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-  renderer->sprite = engine::Resources::LoadSprite(sprite);
-  renderer->color = color;
-  renderer->sortingOrder = sortingOrder;
-  object->transform().localPosition = at;
-  const float pixels = renderer->sprite && renderer->sprite->texture ? static_cast<float>(renderer->sprite->texture->height()) : 100.0f;
-  object->transform().localScale = vec3(worldSize / (pixels / 100.0f));
-  return object;
-}
-
 }  // namespace
 
 GameObject* AddPauseMenu(engine::Scene& scene, const engine::Camera& camera, vec2 buttonAt, float buttonSize) {
@@ -60,11 +48,11 @@ GameObject* AddPauseMenu(engine::Scene& scene, const engine::Camera& camera, vec
   const vec2 half = HalfView(camera, kButtonDepth);
   const vec2 ndc{buttonAt.x / kReference.x * 2.0f - 1.0f, 1.0f - buttonAt.y / kReference.y * 2.0f};
   const float worldSize = buttonSize / kReference.y * 2.0f * half.y;
-  GameObject* pauseButton = AddSprite(*holder, "Pause Button", "ui/circle", vec3(ndc * half, kButtonDepth), worldSize,
+  GameObject* pauseButton = AddWorldSprite(*holder, "Pause Button", "ui/circle", vec3(ndc * half, kButtonDepth), worldSize,
                                       kMenuViolet, 50);
-  AddSprite(*pauseButton, "Icon", "ui/icon_pause", vec3(0.0f, 0.0f, -0.001f), 0.62f * 0.64f, kMenuWhite, 51);
+  AddWorldSprite(*pauseButton, "Icon", "ui/icon_pause", vec3(0.0f, 0.0f, -0.001f), 0.62f * 0.64f, kMenuWhite, 51);
   // 1: the muted badge beside it.
-  GameObject* badge = AddSprite(*holder, "Muted Badge", "ui/icon_sound_off",
+  GameObject* badge = AddWorldSprite(*holder, "Muted Badge", "ui/icon_sound_off",
                                 vec3(ndc * half + vec2(worldSize * 0.82f, -worldSize * 0.18f), kButtonDepth),
                                 worldSize * 0.45f, {0.40f, 0.22f, 0.52f, 0.85f}, 50);
   badge->AddComponent<MuteBadge>();
