@@ -1,5 +1,7 @@
 #include "scenes/main/MainScene.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
+#include "engine/SafeFile.h"
 #include "engine/Ui.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/MouseDrag.h"
@@ -18,6 +21,8 @@
 #include "game/catalogue/SlimesRow.h"
 #include "game/catalogue/TitleRow.h"
 #include "game/catalogue/bowlOfSlime.h"
+#include "game/data/SaveData.h"
+#include "game/data/SlimeFileFormat.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/LocalizationText.h"
@@ -228,9 +233,26 @@ GameObject* BuildCatalogue(GameObject& canvas, int rowPool, SelectionScrollView*
   return panel;
 }
 
+// How many slimes of the player's the slime file holds, so the list has a row for each pair;
+// an unreadable file counts none (the catalogue's own read reports it).
+int PlayerSlimesInFile() {
+  try {
+    const std::string text = engine::ReadRegularFile(SaveData::DefaultPath(), 64u << 20, "the slime file");
+    const UserSlimes root = ReadSlimeFile(text);
+    return root.UserCreatedSlimes ? static_cast<int>(root.UserCreatedSlimes->size()) : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 }  // namespace
 
-void BuildMainScene(engine::Scene& scene) { BuildMainScene(scene, kCatalogueRowPool); }
+void BuildMainScene(engine::Scene& scene) {
+  int readyMadeRows = 0;
+  for (const SlimeCategory& category : ReadyMadeCategories())
+    readyMadeRows += category.slimes ? (static_cast<int>(category.slimes->size()) + 1) / 2 : 0;
+  BuildMainScene(scene, std::max(kCatalogueRowPool, (PlayerSlimesInFile() + 1) / 2 + readyMadeRows));
+}
 
 void BuildMainScene(engine::Scene& scene, int rowPool) {
   using namespace engine;

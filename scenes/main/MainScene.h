@@ -7,7 +7,8 @@
 
 namespace scenes {
 
-// Rows and headers the catalogue can show: the player's slimes take one row for two.
+// Rows and headers the catalogue can show at least: the player's slimes take one row for two,
+// and the scene holds more rows when the slime file has more slimes.
 inline constexpr int kCatalogueRowPool = 1024;
 inline constexpr int kCatalogueHeaderPool = 16;
 
