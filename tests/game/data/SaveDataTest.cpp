@@ -1,5 +1,6 @@
 // The slime file on disk: first run, round trips, broken files kept aside, write failures,
 // and saves killed at random moments.
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -202,35 +203,62 @@ TEST_F(SaveDataTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   const std::string textA = WriteSlimeFile(a);
   const std::string textB = WriteSlimeFile(b);
   SaveData::SaveSlimes(a);
-  // Kill moments spread over a few saves' time, however slow this machine's disk or build is
-  // (a sanitizer build, a loaded CI machine), so some kills land after a finished save.
-  const auto before = std::chrono::steady_clock::now();
-  for (int i = 0; i < 3; ++i) SaveData::SaveSlimes(i % 2 == 0 ? b : a);
-  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before) / 3;
-  SaveData::SaveSlimes(a);
 
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<long> delayMicros(0, std::max<long>(30000, 4 * oneSave.count()));
+  // The child tells after every finished save, so each kill is placed against the child's own
+  // pace however slow this machine is (a sanitizer build, a loaded CI machine): after 0, 1 or
+  // 2 finished saves, then at a moment swept across the length of a save.
+  auto oneSave = std::chrono::microseconds(0);
+  {
+    const auto before = std::chrono::steady_clock::now();
+    SaveData::SaveSlimes(a);
+    oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
+  }
   int sawA = 0;
   int sawB = 0;
-  for (int round = 0; round < 40; ++round) {
+  int killedMidSave = 0;
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) SaveData::SaveSlimes(i % 2 == 0 ? b : a);
+      close(done[0]);
+      for (int i = 0;; ++i) {
+        SaveData::SaveSlimes(i % 2 == 0 ? b : a);
+        if (write(done[1], "s", 1) != 1) _exit(1);
+      }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    close(done[1]);
+    bool heard = true;
+    auto last = std::chrono::steady_clock::now();
+    for (int n = 0; n < round % 3 && heard; ++n) {
+      pollfd p{done[0], POLLIN, 0};
+      char byte = 0;
+      heard = poll(&p, 1, 60000) == 1 && read(done[0], &byte, 1) == 1;
+      const auto now = std::chrono::steady_clock::now();
+      if (n > 0) oneSave = std::chrono::duration_cast<std::chrono::microseconds>(now - last);  // the child's own pace
+      last = now;
+    }
+    const double fraction = 1.5 * (round % 20) / 20.0;
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(fraction * oneSave.count())));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    char byte = 0;
+    int finishedAfter = 0;
+    while (read(done[0], &byte, 1) == 1) ++finishedAfter;
+    close(done[0]);
+    ASSERT_TRUE(heard) << "round " << round << ": the child finished no save within a minute";
+    killedMidSave += finishedAfter == 0;
 
     const std::string now = ReadText(file);
     ASSERT_TRUE(now == textA || now == textB) << "round " << round << ": a torn file of " << now.size() << " bytes";
     (now == textA ? sawA : sawB)++;
     EXPECT_NO_THROW(ReadSlimeFile(now));
   }
-  EXPECT_GT(sawB, 0) << "the child never finished a save: the test proved nothing";
-  EXPECT_GT(sawA + sawB, 0);
+  EXPECT_GT(sawB, 0) << "no kill came after a finished save of the second file";
+  EXPECT_GT(killedMidSave, 0);
 }
 
 }  // namespace
