@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Backend.h"
 #include "engine/EscapeControlBytes.h"
+#include "engine/FolderLock.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -21,6 +22,9 @@
 #include "scenes/GameStart.h"
 
 namespace {
+
+// Documented in the README: 2 is a bad command line, 3 a data folder another copy is using.
+constexpr int kExitFolderInUse = 3;
 
 bool HasDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -81,6 +85,14 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(o.dataDir);
     // Scripted and test runs never write into the player's own pictures folder either.
     engine::Application::SetPicturesPath(o.dataDir + "/Pictures");
+  }
+
+  // One running game per data folder, or two copies would overwrite each other's coins.
+  if (std::string holder; !engine::FolderLock::Take(engine::Application::persistentDataPath(), &holder)) {
+    std::cerr << "gloopery: the game is already running on the data folder "
+              << engine::EscapeControlBytes(engine::Application::persistentDataPath()) << " (" << holder
+              << "); close it first, or give this one another --data-dir\n";
+    return kExitFolderInUse;
   }
 
   std::shared_ptr<engine::InputScript> script;

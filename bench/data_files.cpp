@@ -83,11 +83,24 @@ void BM_PrefWriteAndCommit(benchmark::State& state) {
   engine::PlayerPrefs::Close();
 }
 
+// What a frame that changes a key pays: the change and handing it to the store's thread. The
+// fully synced commit runs on that thread, off the frame (BM_PrefWriteAndCommit is its cost).
+void BM_PrefChangeOnTheFrame(benchmark::State& state) {
+  engine::PlayerPrefs::Open(BenchFolder());
+  int coins = 0;
+  for (auto _ : state) {
+    engine::PlayerPrefs::SetInt("coins", ++coins);
+    engine::PlayerPrefs::CommitInBackground();
+  }
+  engine::PlayerPrefs::Close();
+}
+
 BENCHMARK(BM_WriteText)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadText)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSlimes)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadSlimes)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrefWriteAndCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefChangeOnTheFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,5 @@
 #include "game/data/Coins.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "game/data/PrefKeys.h"
 
 namespace {
@@ -15,10 +12,9 @@ std::function<void(int)>& PaymentListener() {
 void SetPaymentListener(std::function<void(int amount)> listener) { PaymentListener() = std::move(listener); }
 
 std::int32_t AddCoins(int amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(prefs::Get(prefs::kCoins)) + amount;
-  const auto total = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-  prefs::Set(prefs::kCoins, total);
+  // The store's own addition: read, add and write in one, which also adds up when the store
+  // was locked at start and the stored total is not known yet.
+  const std::int32_t total = engine::PlayerPrefs::AddInt(prefs::kCoins.name, amount);
   if (amount > 0 && PaymentListener()) PaymentListener()(amount);
   return total;
 }

@@ -1,5 +1,6 @@
 // The game's command line: scripted headless runs, their log, and clear refusals.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/RunSupport.h"
+#include "engine/FolderLock.h"
 
 namespace {
 
@@ -63,6 +65,22 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
     EXPECT_EQ(r.exitCode, 2) << c.says << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
   }
+}
+
+TEST(CommandLine, ASecondCopyOnADataFolderInUseSaysSoAndStopsWithCodeThree) {
+  const std::string dir = e2e::FreshDir("cli_second_copy");
+  std::string holder;
+  ASSERT_TRUE(engine::FolderLock::Take(dir, &holder)) << holder;  // this process is the running game
+  auto r = RunGame({"--headless", "--frames", "2", "--data-dir", dir});
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_NE(r.output.find("the game is already running on the data folder " + dir + " (process " +
+                          std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/prefs.sqlite")) << "the second copy touched the store";
+  engine::FolderLock::Release();
+  r = RunGame({"--headless", "--frames", "2", "--data-dir", dir});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(CommandLine, ABrokenOrUnreadableSettingsFileIsNamedAndTheGameStillRuns) {

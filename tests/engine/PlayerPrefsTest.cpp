@@ -1,12 +1,19 @@
 // The preference store: typed reads with defaults, persistence across close and reopen, what
-// a crash keeps, remove-all, the end-of-frame and quit commits, and damaged store files.
+// a crash keeps, remove-all, commits off the frame, locks taken by other programs, damaged
+// store files and folders that cannot be written.
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
+#include <thread>
 
 #include "engine/EngineFixture.h"
 #include "engine/PlayerPrefs.h"
@@ -52,6 +59,16 @@ class PlayerPrefsTest : public EngineTest {
     }
     sqlite3_close(db);
     return out;
+  }
+
+  // Waits (bounded) until the store's thread has everything on disk.
+  static bool Settled() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (PlayerPrefs::hasPendingChanges()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
   }
 
   int Count(engine::LogLevel level, const std::string& part) const {
@@ -138,19 +155,104 @@ TEST_F(PlayerPrefsTest, RemovingEveryKeyAndRemovingOneLast) {
   EXPECT_FALSE(PlayerPrefs::HasKey("music"));
 }
 
-TEST_F(PlayerPrefsTest, TheLoopCommitsAtTheEndOfAFrameThatChangedAKeyAndAtQuit) {
+TEST_F(PlayerPrefsTest, TheLoopHandsTheChangesOverAtTheEndOfAFrameAndSavesThemAllAtQuit) {
   PlayerPrefs::InstallFrameCommit();
   PlayerPrefs::InstallFrameCommit();  // twice is the same as once
   PlayerPrefs::SetInt("coins", 5);
   EXPECT_TRUE(PlayerPrefs::hasPendingChanges());
   EXPECT_EQ(OnDisk("coins"), std::nullopt) << "reads come from memory; nothing is written at once";
   Frames(1);
-  EXPECT_FALSE(PlayerPrefs::hasPendingChanges());
+  ASSERT_TRUE(Settled());
   EXPECT_EQ(OnDisk("coins"), "5");
 
   PlayerPrefs::SetString("lang", "en");
   engine::Runtime::Get().Shutdown();
+  // Closed cleanly: the write-ahead log is folded into the file, nothing is left beside it.
+  EXPECT_FALSE(fs::exists(dbFile + "-wal"));
+  EXPECT_FALSE(fs::exists(dbFile + "-shm"));
   EXPECT_EQ(OnDisk("lang"), "en");
+}
+
+// Another program holding the store's file: so that nobody else may write it, or (when
+// nobody else has it open) so that nobody else may even read it.
+class OtherProgramsLock {
+ public:
+  enum class Holds { Writes, Everything };
+  OtherProgramsLock(const std::string& file, Holds what) {
+    sqlite3_open(file.c_str(), &db_);
+    const char* sql = what == Holds::Writes ? "BEGIN EXCLUSIVE" : "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT";
+    ok_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~OtherProgramsLock() { Release(); }
+  bool ok() const { return ok_; }
+  void Release() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool ok_ = false;
+};
+
+TEST_F(PlayerPrefsTest, ALockTakenWhileTheGameRunsHoldsNoFrameAndTheChangesLandWhenItGoes) {
+  PlayerPrefs::SetInt("coins", 1);
+  ASSERT_TRUE(PlayerPrefs::Commit());
+  PlayerPrefs::InstallFrameCommit();
+  OtherProgramsLock lock(dbFile, OtherProgramsLock::Holds::Writes);
+  ASSERT_TRUE(lock.ok());
+  for (int coins = 2; coins <= 4; ++coins) {
+    PlayerPrefs::SetInt("coins", coins);
+    Frames(1);  // the end of the frame only hands the change over
+  }
+  EXPECT_EQ(Count(engine::LogLevel::Error, "PlayerPrefs"), 0) << "no frame tried the store itself";
+  EXPECT_TRUE(PlayerPrefs::hasPendingChanges());
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 4);
+  lock.Release();
+  ASSERT_TRUE(Settled()) << "the store's thread saves by itself once the lock goes, no frame needed";
+  EXPECT_EQ(OnDisk("coins"), "4");
+}
+
+TEST_F(PlayerPrefsTest, AStoreLockedAtStartIsReadWhenTheLockGoesAndTheRunsCoinsLandOnTheStoredOnes) {
+  PlayerPrefs::SetInt("coins", 1000);
+  PlayerPrefs::SetString("lang", "zh");
+  PlayerPrefs::SetInt("music", 1);
+  PlayerPrefs::Close();
+  OtherProgramsLock lock(dbFile, OtherProgramsLock::Holds::Everything);
+  ASSERT_TRUE(lock.ok());
+
+  log.clear();
+  ASSERT_TRUE(PlayerPrefs::Open(folder));
+  EXPECT_EQ(Count(engine::LogLevel::Warning, "is locked by another program"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 0) << "not known yet";
+  PlayerPrefs::AddInt("coins", 5);
+  PlayerPrefs::CommitInBackground();  // handed over while still locked
+  PlayerPrefs::AddInt("coins", 10);
+  PlayerPrefs::SetString("lang", "en");  // chosen in this run: wins over the stored value
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 15);
+  EXPECT_FALSE(PlayerPrefs::Commit());
+
+  lock.Release();
+  ASSERT_TRUE(PlayerPrefs::Commit());
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1015);
+  EXPECT_EQ(PlayerPrefs::GetString("lang"), "en");
+  EXPECT_EQ(PlayerPrefs::GetInt("music"), 1) << "the stored values are read once the lock goes";
+  EXPECT_EQ(PlayerPrefs::AddInt("coins", 5), 1020);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1020);
+  EXPECT_EQ(PlayerPrefs::GetString("lang"), "en");
+}
+
+TEST_F(PlayerPrefsTest, AStoreStillLockedAtQuitIsWaitedForABoundedTimeAndReported) {
+  OtherProgramsLock lock(dbFile, OtherProgramsLock::Holds::Writes);
+  ASSERT_TRUE(lock.ok());
+  PlayerPrefs::SetInt("coins", 7);
+  log.clear();
+  PlayerPrefs::Close(std::chrono::milliseconds(300));
+  EXPECT_EQ(Count(engine::LogLevel::Error, "were not saved"), 1);
+  lock.Release();
+  ASSERT_TRUE(PlayerPrefs::Open(folder));
+  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
 }
 
 TEST_F(PlayerPrefsTest, AFailedCommitIsLoggedOnceKeepsTheChangesAndSucceedsLater) {
@@ -173,17 +275,102 @@ TEST_F(PlayerPrefsTest, AFailedCommitIsLoggedOnceKeepsTheChangesAndSucceedsLater
   EXPECT_EQ(OnDisk("coins"), "2");
 }
 
-TEST_F(PlayerPrefsTest, AStoreFileThatIsNoDatabaseIsKeptAsideAndANewOneStarted) {
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST_F(PlayerPrefsTest, ADamagedStoreIsKeptAsideExactlyAsItWasAndANewOneStarted) {
   PlayerPrefs::Close();
-  std::ofstream(dbFile, std::ios::binary) << "these are not the preferences you are looking for, not at all";
+  // A real store in the journal mode a copy from elsewhere may have, with its table's page
+  // overwritten: the header is fine, the damage shows only when the table is read.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dbFile.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=DELETE; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                         "value NOT NULL) WITHOUT ROWID; INSERT INTO prefs VALUES ('coins', 5);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  std::string damaged = ReadBytes(dbFile);
+  ASSERT_GE(damaged.size(), 8192u);
+  for (std::size_t i = 4096; i < 8192; ++i) damaged[i] = static_cast<char>(0xA5 ^ i);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a table page overwritten", damaged},
+      {"no database at all", "these are not the preferences you are looking for, not at all"},
+  };
+  for (const auto& c : cases) {
+    PlayerPrefs::Close();
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    std::ofstream(dbFile, std::ios::binary) << c.bytes;
+    log.clear();
+    ASSERT_TRUE(PlayerPrefs::Open(folder)) << c.what;
+    EXPECT_EQ(Count(engine::LogLevel::Warning, "kept it as"), 1) << c.what;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().rfind("prefs.sqlite.unreadable-", 0) == 0) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << c.what;
+    EXPECT_TRUE(ReadBytes(kept[0].string()) == c.bytes) << c.what << ": the kept copy was changed";
+    PlayerPrefs::SetInt("coins", 3);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3) << c.what;
+  }
+}
+
+// Runs `body` with `folder` read-only to this process: by its mode, or for root (whom modes
+// do not stop) by a read-only mount in a child process of its own. False when neither works.
+template <typename Body>
+bool WithReadOnlyFolder(const std::string& folder, Body body, std::string& why) {
+  if (geteuid() != 0) {
+    chmod(folder.c_str(), 0555);
+    const bool ok = body();
+    chmod(folder.c_str(), 0755);
+    why = ok ? "" : "failed";
+    return ok;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      _exit(77);
+    _exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  why = code == 77 ? "no read-only mount can be made here" : code == 0 ? "" : "failed";
+  return code == 0;
+}
+
+TEST_F(PlayerPrefsTest, AReadOnlyDataFolderShowsTheStoredValuesAndSaysNothingWillBeSaved) {
+  PlayerPrefs::SetInt("coins", 1234);
+  PlayerPrefs::SetString("lang", "en");
+  PlayerPrefs::Close();
+  std::string why;
+  const bool ok = WithReadOnlyFolder(folder, [this] {
+    std::vector<std::string> warnings;
+    const int id = engine::Log::Subscribe([&](const engine::LogEntry& e) {
+      if (e.level == engine::LogLevel::Warning) warnings.push_back(e.text);
+    });
+    const bool opened = PlayerPrefs::Open(folder);
+    const bool shown = PlayerPrefs::GetInt("coins") == 1234 && PlayerPrefs::GetString("lang") == "en";
+    PlayerPrefs::AddInt("coins", 5);
+    const bool kept = PlayerPrefs::GetInt("coins") == 1239;  // the run goes on in memory
+    PlayerPrefs::Close();
+    engine::Log::Unsubscribe(id);
+    const bool said = warnings.size() == 1 && warnings[0].find("nothing of this run will be saved") != std::string::npos;
+    return opened && shown && kept && said;
+  }, why);
+  if (why == "no read-only mount can be made here") GTEST_SKIP() << why;
+  EXPECT_TRUE(ok) << "the stored coins were not shown, or the player was not told";
   ASSERT_TRUE(PlayerPrefs::Open(folder));
-  EXPECT_EQ(Count(engine::LogLevel::Warning, "kept it as"), 1);
-  int kept = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) kept += entry.path().filename().string().rfind("prefs.sqlite.unreadable-", 0) == 0;
-  EXPECT_EQ(kept, 1);
-  PlayerPrefs::SetInt("coins", 3);
-  Reopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1234);
 }
 
 TEST_F(PlayerPrefsTest, StoredValuesOfOtherTypesReadAsMissing) {
