@@ -84,7 +84,8 @@ void BuildPlayScene(engine::Scene& scene) {
   Camera* sphereCamera = scenes::AddCamera(scene, cameraAt, lookAt);
   GameObject& sphereCameraObject = sphereCamera->gameObject();
   sphereCameraObject.name = "Sphere Camera";
-  sphereCamera->fieldOfView = 50.0f;
+  // Wide enough that the bowl's rim stays inside a portrait screen.
+  sphereCamera->fieldOfView = 53.0f;
   sphereCamera->backgroundBottom = {0.99f, 0.82f, 0.88f, 1.0f};
   sphereCamera->backgroundTop = {0.66f, 0.80f, 0.99f, 1.0f};
   sphereCameraObject.SetActive(false);
@@ -106,7 +107,9 @@ void BuildPlayScene(engine::Scene& scene) {
   // ---- The four prepared slime bodies, all switched off; the holder's ripple works on the
   // one the kind look switches on.
   GameObject* bodies = scene.CreateObject("Slime Bodies");
-  bodies->transform().localPosition = scenes::kSlimeSeat;
+  // A little higher than the workshop's seat: the play scene's slime is a little larger, and
+  // its bottom stays inside the bowl.
+  bodies->transform().localPosition = scenes::kSlimeSeat + vec3(0.0f, 0.16f, 0.0f);
   // The ripple works in the mesh's units.
   auto* ripple = bodies->AddComponent<Ripple>();
   ripple->centre = vec3(0.0f, 0.9f, 0.0f) * scenes::kSlimeMeshGrowth;
