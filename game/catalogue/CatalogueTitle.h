@@ -12,9 +12,6 @@ class CatalogueTitle : public engine::Component {
   // The string table key of a catalogue title; empty for any other text.
   static std::string KeyOf(const std::string& title);
 
-  // The title the list gave the header (what it shows in English).
-  const std::string& title() const { return title_; }
-
   void Update() override;
 
  private:
