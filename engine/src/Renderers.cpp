@@ -87,9 +87,9 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 p) const {
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
   glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1.0f);
   glm::vec3 ndc = glm::vec3(clip) / (clip.w != 0.0f ? clip.w : 1.0f);
-  float depth = glm::dot(world - transform().position(), transform().forward());
+  const float distanceAlongView = glm::dot(world - transform().position(), transform().forward());
   return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
-          (ndc.y + 1.0f) * 0.5f * static_cast<float>(Screen::height()), depth};
+          (ndc.y + 1.0f) * 0.5f * static_cast<float>(Screen::height()), distanceAlongView};
 }
 
 }  // namespace engine

@@ -21,8 +21,8 @@ void ShareScreenshot(engine::Component& owner, const std::string& subject, const
     request.text = text;
     request.showAfterCapture = hidden;
     // In the player's language; a text the table lacks keeps the chooser's own.
-    auto localize = [](std::string& text, const char* key) {
-      if (std::string value = LocalizationManager::Text(key); !value.empty()) text = std::move(value);
+    auto localize = [](std::string& label, const char* key) {
+      if (std::string value = LocalizationManager::Text(key); !value.empty()) label = std::move(value);
     };
     localize(request.chooserTitle, "share_via");
     localize(request.texts.openPicture, "share_open");

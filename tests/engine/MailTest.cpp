@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"no account configured", [](MailAccount& a) { a.host.clear(); }},
                       Failure{"a host name that is a URL", [](MailAccount& a) { a.host = "127.0.0.1/x?y"; }},
                       Failure{"a user name with a line break", [](MailAccount& a) { a.user += "\r\nRSET"; }}),
-    [](const auto& info) {
+    [](const auto& testInfo) {
       std::string name;
-      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      for (char c : std::string(testInfo.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
 

@@ -138,12 +138,12 @@ TEST_F(TweenTest, KeyListsAreReadAndBadKeysAreNamed) {
       {{{"looptype", 1.0f}}, "\"looptype\""},
       {{{"x", EaseType::Linear}}, "\"x\""},
   };
-  for (const auto& [keys, named] : refused) {
+  for (const auto& [keys, field] : refused) {
     try {
       engine::TweenArgsFromKeys(keys);
-      ADD_FAILURE() << "accepted a list naming " << named;
+      ADD_FAILURE() << "accepted a list naming " << field;
     } catch (const std::invalid_argument& e) {
-      EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
     }
   }
 }

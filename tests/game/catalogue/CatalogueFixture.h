@@ -107,9 +107,9 @@ class CatalogueTest : public EngineTest {
   }
   // A slime file whose list holds these records and whose selected slime is the first.
   void WriteSlimes(const std::vector<std::string>& records) {
-    std::string list;
-    for (const auto& r : records) list += (list.empty() ? "" : ",") + r;
-    WriteSlimeFile(R"({"UserCreatedSlimes":[)" + list + R"(],"SelectedSlime":)" +
+    std::string joined;
+    for (const auto& r : records) joined += (joined.empty() ? "" : ",") + r;
+    WriteSlimeFile(R"({"UserCreatedSlimes":[)" + joined + R"(],"SelectedSlime":)" +
                    (records.empty() ? Record("none", 0, 0) : records.front()) + "}");
   }
   void WriteSlimeFile(const std::string& text) { std::ofstream(folder + "/CharacterData.txt") << text; }

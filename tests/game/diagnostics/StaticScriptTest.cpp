@@ -209,7 +209,9 @@ TEST_P(FailedSendTest, GivesOneWarningAndNoFurtherReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FailedSendTest, ::testing::Values("refused login", "unreachable server"),
-                         [](const auto& info) { return std::string(info.param) == "refused login" ? "RefusedLogin" : "UnreachableServer"; });
+                         [](const auto& testInfo) {
+                           return std::string(testInfo.param) == "refused login" ? "RefusedLogin" : "UnreachableServer";
+                         });
 
 TEST_F(StaticScriptTest, ASentReportLogsSuccess) {
   const TempFolder temp("gloopery-success-test-");
