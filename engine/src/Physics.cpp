@@ -54,7 +54,7 @@ std::optional<Collider::Hit> SphereCollider::Intersect(const Camera::Ray& ray, f
 std::optional<Collider::Hit> BoxCollider::Intersect(const Camera::Ray& ray, float maxDistance) const {
   LocalRay lr = ToLocal(transform(), ray);
   glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
-  float tmin = -kInfinity, tmax = kInfinity;
+  float tmin = -kNoDistanceLimit, tmax = kNoDistanceLimit;
   int axis = 0;
   float sign = -1.0f;
   for (int i = 0; i < 3; ++i) {

@@ -54,7 +54,7 @@ void MeshDeformerInput::Update() {
   if (!camera) return;
   for (const auto& touch : Input::touches()) {
     auto ray = camera->ScreenPointToRay(touch.position);
-    if (auto hit = engine::Physics::Raycast(ray, engine::kInfinity, touchInputMask)) PushAt(*hit);
+    if (auto hit = engine::Physics::Raycast(ray, engine::kNoDistanceLimit, touchInputMask)) PushAt(*hit);
   }
 }
 

@@ -29,44 +29,41 @@ std::shared_ptr<HostApplication> Constant::Activity() {
   return activity;
 }
 
+namespace {
+// Every getter answers the same way: a fixed answer in test mode, the value kept from the
+// last answer (or the development default) when no host is attached, else the host's own.
+template <class T, class Ask>
+T HostAnswer(bool test, bool callsHost, T testAnswer, T& kept, Ask ask) {
+  if (test) return testAnswer;
+  if (!callsHost) return kept;
+  kept = ask();
+  return kept;
+}
+}  // namespace
+
 int Constant::getStatus() {
   engine::Log::Message(fmt::format("getStatus{}", nStatus));
-  if (isTest) return 0;
-  if (!CallsHost()) return nStatus;
-  nStatus = Activity()->getStatus();
-  return nStatus;
+  return HostAnswer(isTest, CallsHost(), 0, nStatus, [] { return Activity()->getStatus(); });
 }
 
 bool Constant::getAdProj() {
   engine::Log::Message(fmt::format("getAdProj{}", Word(bAdProj)));
-  if (isTest) return false;
-  if (!CallsHost()) return bAdProj;
-  bAdProj = Activity()->getAdProj();
-  return bAdProj;
+  return HostAnswer(isTest, CallsHost(), false, bAdProj, [] { return Activity()->getAdProj(); });
 }
 
 bool Constant::getReward() {
   engine::Log::Message(fmt::format("getReward：{}", Word(bReward)));
-  if (isTest) return false;
-  if (!CallsHost()) return bReward;
-  bReward = Activity()->getReward();
-  return bReward;
+  return HostAnswer(isTest, CallsHost(), false, bReward, [] { return Activity()->getReward(); });
 }
 
 std::string Constant::getChannel() {
   engine::Log::Message(fmt::format("getChannel：{}", sChannel));
-  if (isTest) return "none";
-  if (!CallsHost()) return sChannel;
-  sChannel = Activity()->getChannel();
-  return sChannel;
+  return HostAnswer(isTest, CallsHost(), std::string("none"), sChannel, [] { return Activity()->getChannel(); });
 }
 
 int Constant::getAge() {
   engine::Log::Message(fmt::format("getAge：{}", nAge));
-  if (isTest) return 18;
-  if (!CallsHost()) return nAge;
-  nAge = Activity()->getAge();
-  return nAge;
+  return HostAnswer(isTest, CallsHost(), 18, nAge, [] { return Activity()->getAge(); });
 }
 
 void Constant::exit() {

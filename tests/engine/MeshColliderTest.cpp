@@ -47,7 +47,7 @@ struct PlainHit {
 std::optional<PlainHit> EveryTriangle(const engine::Mesh& mesh, glm::vec3 o, glm::vec3 d) {
   const auto& v = mesh.vertices();
   const auto& tri = mesh.triangles();
-  float best = engine::kInfinity;
+  float best = engine::kNoDistanceLimit;
   glm::vec3 bestNormal(0.0f);
   for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
     if (tri[i] >= v.size() || tri[i + 1] >= v.size() || tri[i + 2] >= v.size()) continue;
@@ -70,7 +70,7 @@ std::optional<PlainHit> EveryTriangle(const engine::Mesh& mesh, glm::vec3 o, glm
       if (glm::dot(bestNormal, d) > 0.0f) bestNormal = -bestNormal;
     }
   }
-  if (best == engine::kInfinity) return std::nullopt;
+  if (best == engine::kNoDistanceLimit) return std::nullopt;
   return PlainHit{best, bestNormal};
 }
 
@@ -96,7 +96,7 @@ class MeshColliderTest : public EngineTest {
       if (glm::length(target - origin) < 1e-3f) continue;
       const glm::vec3 d = glm::normalize(target - origin);
       const auto expected = EveryTriangle(*mesh, origin, d);
-      const auto got = collider->Intersect({origin, d}, engine::kInfinity);
+      const auto got = collider->Intersect({origin, d}, engine::kNoDistanceLimit);
       ASSERT_EQ(got.has_value(), expected.has_value()) << "ray " << i;
       if (!got) continue;
       ++hits;
@@ -117,12 +117,12 @@ TEST_F(MeshColliderTest, GivesTheHitOfTestingEveryTriangleInOrder) { ExpectSameA
 
 TEST_F(MeshColliderTest, FollowsVerticesThatMoveAndTrianglesThatChange) {
   const Camera::Ray down{{0.25f, 5.0f, 0.1f}, {0.0f, -1.0f, 0.0f}};
-  const float before = collider->Intersect(down, engine::kInfinity)->distance;
+  const float before = collider->Intersect(down, engine::kNoDistanceLimit)->distance;
   // Pull the top pole's ring up, as a deforming body does in place.
   auto& v = mesh->MutableVertices();
   for (std::size_t i = 0; i < 6 * 64; ++i) v[i] *= 1.0f + 0.5f * glm::max(0.0f, v[i].y);
   mesh->MarkChanged();
-  const float after = collider->Intersect(down, engine::kInfinity)->distance;
+  const float after = collider->Intersect(down, engine::kNoDistanceLimit)->distance;
   EXPECT_LT(after, before - 0.3f);
   ExpectSameAsEveryTriangle(2, 1500);
 
@@ -130,7 +130,7 @@ TEST_F(MeshColliderTest, FollowsVerticesThatMoveAndTrianglesThatChange) {
   // the bottom.
   std::vector<std::uint32_t> lower(mesh->triangles().begin() + mesh->triangles().size() / 2, mesh->triangles().end());
   mesh->SetTriangles(lower);
-  EXPECT_GT(collider->Intersect(down, engine::kInfinity)->distance, 5.0f);
+  EXPECT_GT(collider->Intersect(down, engine::kNoDistanceLimit)->distance, 5.0f);
   ExpectSameAsEveryTriangle(3, 1500);
 
   // Another mesh in its place.

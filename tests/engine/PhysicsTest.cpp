@@ -45,8 +45,8 @@ TEST_F(PhysicsTest, LayerMasksAndIgnoreRaycastLayer) {
   Sphere("layer8", {0, 0, 10}, 1.0f, 8);
   Camera::Ray ray{{0, 0, 0}, {0, 0, 1}};
   EXPECT_EQ(engine::Physics::Raycast(ray)->gameObject()->name, "layer8");
-  EXPECT_FALSE(engine::Physics::Raycast(ray, engine::kInfinity, 1u << 3));
-  EXPECT_EQ(engine::Physics::Raycast(ray, engine::kInfinity, 1u << engine::kIgnoreRaycastLayer)->gameObject()->name,
+  EXPECT_FALSE(engine::Physics::Raycast(ray, engine::kNoDistanceLimit, 1u << 3));
+  EXPECT_EQ(engine::Physics::Raycast(ray, engine::kNoDistanceLimit, 1u << engine::kIgnoreRaycastLayer)->gameObject()->name,
             "ignored");
 }
 

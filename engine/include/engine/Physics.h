@@ -74,15 +74,16 @@ struct RaycastHit {
   GameObject* gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 };
 
-inline constexpr float kInfinity = 3.402823466e+38f;
+// The largest float: a ray test given it as its distance reaches everything in front.
+inline constexpr float kNoDistanceLimit = 3.402823466e+38f;
 
 class Physics {
  public:
   // Nearest hit among enabled 3D colliders on active objects whose layer is in the mask.
-  static std::optional<RaycastHit> Raycast(const Camera::Ray& ray, float maxDistance = kInfinity,
+  static std::optional<RaycastHit> Raycast(const Camera::Ray& ray, float maxDistance = kNoDistanceLimit,
                                            unsigned layerMask = kDefaultRaycastLayers);
   // Every 3D hit within maxDistance, in scene order (not sorted by distance).
-  static std::vector<RaycastHit> RaycastAll(const Camera::Ray& ray, float maxDistance = kInfinity,
+  static std::vector<RaycastHit> RaycastAll(const Camera::Ray& ray, float maxDistance = kNoDistanceLimit,
                                             unsigned layerMask = kDefaultRaycastLayers);
 };
 
@@ -91,7 +92,7 @@ class Physics2D {
   // The first enabled 2D collider on an active object that contains the world point (x, y).
   static Collider* OverlapPoint(glm::vec2 worldPoint, unsigned layerMask = kDefaultRaycastLayers);
   // Nearest 2D collider that a 3D ray passes through (in its own plane), within maxDistance.
-  static std::optional<RaycastHit> GetRayIntersection(const Camera::Ray& ray, float maxDistance = kInfinity,
+  static std::optional<RaycastHit> GetRayIntersection(const Camera::Ray& ray, float maxDistance = kNoDistanceLimit,
                                                       unsigned layerMask = kDefaultRaycastLayers);
 };
 
