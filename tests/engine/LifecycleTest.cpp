@@ -93,18 +93,26 @@ TEST_F(LifecycleTest, DisabledComponentWakesButNeitherStartsNorSteps) {
   EXPECT_EQ(events, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
 }
 
-TEST_F(LifecycleTest, DestroyRunsItsHooksAtTheEndOfTheFrameAndHandlesReadNone) {
+TEST_F(LifecycleTest, DestroyRunsItsHooksAtTheEndOfTheFrame) {
   engine::GameObject* o = scene().CreateObject("doomed");
-  auto* r = o->AddComponent<Recorder>();
-  engine::Ref<Recorder> handle(r);
+  o->AddComponent<Recorder>();
   Frames(1);
   events.clear();
   engine::Destroy(o);
-  EXPECT_TRUE(handle);  // still there for the rest of this frame
+  EXPECT_TRUE(events.empty()) << "nothing runs at the call";
+  Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ADestroyedObjectIsGoneOnceTheFrameEnds) {
+  engine::GameObject* o = scene().CreateObject("doomed");
+  engine::Ref<Recorder> handle(o->AddComponent<Recorder>());
+  Frames(1);
+  engine::Destroy(o);
+  EXPECT_TRUE(handle) << "still there for the rest of this frame";
   Frames(1);
   EXPECT_FALSE(handle);
   EXPECT_EQ(scene().FindRoot("doomed"), nullptr);
-  EXPECT_EQ(events, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, AnExceptionFromAHookIsLoggedWithItsStackAndTheFrameGoesOn) {

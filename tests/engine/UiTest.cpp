@@ -37,6 +37,13 @@ class UiTest : public EngineTest {
     e->AddComponent<engine::Image>();
     return e;
   }
+  void Pointer(engine::InputEvent::Type type, glm::vec2 p) {
+    engine::InputEvent e;
+    e.type = type;
+    e.position = p;
+    engine::Input::Queue(e);
+    Frames(1);
+  }
   void Tap(glm::vec2 p) {
     for (auto t : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
       engine::InputEvent e;
@@ -91,24 +98,26 @@ TEST_F(UiTest, TappedButtonRunsItsBoundOperationAndTheTopElementWins) {
   EXPECT_EQ(target->clicks, 1);
 }
 
-TEST_F(UiTest, ButtonShowsItsPressedStateWhileHeldAndAReleaseElsewhereIsNoClick) {
+TEST_F(UiTest, ButtonShowsItsPressedStateWhileHeld) {
   engine::Screen::SetSize(540, 960);
-  engine::GameObject* c = Canvas();
-  auto* target = scene().CreateObject("target")->AddComponent<Target>();
-  auto* button = Element(*c, "button", {0.5f, 0.5f}, {400, 200})->AddComponent<engine::Button>();
-  button->Bind(&target->gameObject(), "Clicked");
-  engine::InputEvent e;
-  e.type = engine::InputEvent::Type::PointerDown;
-  e.position = {270, 480};
-  engine::Input::Queue(e);
-  Frames(1);
+  auto* button = Element(*Canvas(), "button", {0.5f, 0.5f}, {400, 200})->AddComponent<engine::Button>();
+  Pointer(engine::InputEvent::Type::PointerDown, {270, 480});
   EXPECT_TRUE(button->isPressed());
-  e.type = engine::InputEvent::Type::PointerUp;
-  e.position = {5, 5};
-  engine::Input::Queue(e);
-  Frames(1);
+  Pointer(engine::InputEvent::Type::PointerMove, {280, 470});
+  EXPECT_TRUE(button->isPressed());
+  Pointer(engine::InputEvent::Type::PointerUp, {280, 470});
   EXPECT_FALSE(button->isPressed());
+}
+
+TEST_F(UiTest, AReleaseOffTheButtonIsNoClick) {
+  engine::Screen::SetSize(540, 960);
+  auto* target = scene().CreateObject("target")->AddComponent<Target>();
+  auto* button = Element(*Canvas(), "button", {0.5f, 0.5f}, {400, 200})->AddComponent<engine::Button>();
+  button->Bind(&target->gameObject(), "Clicked");
+  Pointer(engine::InputEvent::Type::PointerDown, {270, 480});
+  Pointer(engine::InputEvent::Type::PointerUp, {5, 5});
   EXPECT_EQ(target->clicks, 0);
+  EXPECT_FALSE(button->isPressed()) << "the press ends wherever the pointer is let go";
 }
 
 TEST_F(UiTest, ScrollListLaysOutChildrenInSiblingOrderAndScrollsByDragging) {
