@@ -40,14 +40,14 @@ void DeformerReference::Push(const VertexPush& push) {
 
 void DeformerReference::RecalculateNormals() { RecalculateNormals(displacedVertices); }
 
-void DeformerReference::RecalculateNormals(const std::vector<glm::vec3>& displacedVertices) {
-  const std::size_t n = displacedVertices.size();
+void DeformerReference::RecalculateNormals(const std::vector<glm::vec3>& positions) {
+  const std::size_t n = positions.size();
   normals.assign(n, glm::vec3(0.0f));
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
     std::uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
     if (a >= n || b >= n || c >= n) continue;
     glm::vec3 face =
-        glm::cross(displacedVertices[b] - displacedVertices[a], displacedVertices[c] - displacedVertices[a]);
+        glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
     normals[a] += face;
     normals[b] += face;
     normals[c] += face;
