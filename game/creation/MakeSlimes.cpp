@@ -18,6 +18,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/Constant.h"
 #include "game/play/HtmlColor.h"
+#include "game/play/KindFinish.h"
 
 bool MakeSlimes::mouseMoving = false;
 
@@ -299,6 +300,8 @@ void MakeSlimes::ApplySlimesTypeFactors(SlimeType type) {
   // A copy goes in, so tiling the body never changes the scene's material list.
   materials[1] = slimeMaterials[look->material]->Clone();
   materials[1]->mainTextureScale = look->textureScale;
+  // The kind's finish too, so the slime takes the light in the workshop as it will in play.
+  ApplyKindFinish(type, *materials[1]);
 }
 
 void MakeSlimes::AssignSlimeType(int type) {
