@@ -17,6 +17,7 @@
 
 #include "engine/EngineFixture.h"
 #include "engine/PlayerPrefs.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -27,17 +28,13 @@ class PlayerPrefsTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "gloopery-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = temp_.path();
     dbFile = (fs::path(folder) / "prefs.sqlite").string();
     ASSERT_TRUE(PlayerPrefs::Open(folder));
   }
   void TearDown() override {
     PlayerPrefs::Close();
     EngineTest::TearDown();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
 
   void Reopen() {
@@ -77,6 +74,8 @@ class PlayerPrefsTest : public EngineTest {
     return n;
   }
 
+  // Removed with everything in it when the test ends, also when it fails.
+  TempFolder temp_{"gloopery-prefs-"};
   std::string folder;
   std::string dbFile;
 };

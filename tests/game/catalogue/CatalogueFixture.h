@@ -25,14 +25,13 @@
 #include "game/catalogue/bowlOfSlime.h"
 #include "game/data/SaveData.h"
 #include "game/shell/mainMenuScript.h"
+#include "support/TempFolder.h"
 
 class CatalogueTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "gloopery-catalogue-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = temp_.path();
     engine::Application::SetPersistentDataPath(folder);
     engine::SceneManager::AddToBuildList("Scene", [](engine::Scene& s) { s.CreateObject("Play"); });
     mainMenuScript::dataLoaded = false;
@@ -40,8 +39,6 @@ class CatalogueTest : public EngineTest {
   void TearDown() override {
     engine::PlayerPrefs::DeleteAll();
     EngineTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 
   // The list, inactive until Show(); rows and headers as the pools give them.
@@ -159,6 +156,8 @@ class CatalogueTest : public EngineTest {
     return std::any_of(log.begin(), log.end(), [&](const engine::LogEntry& e) { return e.text == text; });
   }
 
+  // Removed with everything in it when the test ends, also when it fails.
+  TempFolder temp_{"gloopery-catalogue-"};
   std::string folder;
   engine::GameObject* list = nullptr;
   engine::GameObject* content = nullptr;

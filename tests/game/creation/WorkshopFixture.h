@@ -33,6 +33,7 @@
 #include "game/creation/MakeSlimes.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/Constant.h"
+#include "support/TempFolder.h"
 
 class WorkshopTest : public EngineTest {
  protected:
@@ -42,9 +43,7 @@ class WorkshopTest : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "gloopery-workshop-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = temp_.path();
     engine::Runtime::Get().SetFixedStep(kStep);
     engine::Application::SetPersistentDataPath(folder);
     MakeSlimes::mouseMoving = true;  // left over from an earlier scene: the start clears it
@@ -56,8 +55,6 @@ class WorkshopTest : public EngineTest {
     MeshDeformer::mouseDown = false;
     engine::PlayerPrefs::DeleteAll();
     EngineTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 
   static std::shared_ptr<engine::AudioClip> Clip() {
@@ -186,6 +183,8 @@ class WorkshopTest : public EngineTest {
   }
 
  public:
+  // Removed with everything in it when the test ends, also when it fails.
+  TempFolder temp_{"gloopery-workshop-"};
   std::string folder;
   engine::AudioSource* click = nullptr;
   engine::Camera* camera = nullptr;

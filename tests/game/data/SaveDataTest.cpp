@@ -18,6 +18,7 @@
 #include "engine/EngineFixture.h"
 #include "game/data/SaveData.h"
 #include "game/data/SlimeFileFormat.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -51,16 +52,12 @@ class SaveDataTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "gloopery-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = temp_.path();
     engine::Application::SetPersistentDataPath(folder.string());
     file = folder / "CharacterData.txt";
   }
   void TearDown() override {
     EngineTest::TearDown();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
 
   std::vector<std::string> ErrorsNaming(const std::string& operation) const {
@@ -76,6 +73,8 @@ class SaveDataTest : public EngineTest {
     return out;
   }
 
+  // Removed with everything in it when the test ends, also when it fails.
+  TempFolder temp_{"gloopery-save-"};
   fs::path folder;
   fs::path file;
 };

@@ -31,22 +31,19 @@
 #include "game/play/GamePlayTimmer.h"
 #include "game/play/GenerateCoins.h"
 #include "game/play/SlimeMaking.h"
+#include "support/TempFolder.h"
 
 class PlayTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "gloopery-play-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = temp_.path();
     Fresh();
   }
   void TearDown() override {
     engine::NativeShare::Reset();
     engine::PlayerPrefs::DeleteAll();
     EngineTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 
   // Back to a just-built scene: used between the rows of a table test too.
@@ -155,6 +152,8 @@ class PlayTest : public EngineTest {
 
   // Open to the case tables of the tests.
  public:
+  // Removed with everything in it when the test ends, also when it fails.
+  TempFolder temp_{"gloopery-play-"};
   std::string folder;
   Constant* bridge = nullptr;
   engine::GameObject* sphereCamera = nullptr;
