@@ -186,23 +186,37 @@ TEST_F(PlayTimerTest, NegativeTimeEndsAtOnceWithoutShowingATime) {
   EXPECT_TRUE(Logged(LogLevel::Message, "time : -3"));
 }
 
-TEST_F(PlayTimerTest, TimeUpShowsThePopupReportsStateThreeAndSwitchesEarningAndTouchOff) {
-  timer->timeMaxInSeconds = 0;
-  Move({200, 300});
-  Frames(1);
-  Press({200, 300});
-  Frames(1);
-  EXPECT_FALSE(popup->activeSelf());
-  for (int i = 0; i < 60; ++i) Frames(1);
-  ASSERT_TRUE(popup->activeSelf());
-  EXPECT_TRUE(timer->timeIsUp());
+// A countdown of 0 running out while the player drags.
+class TimeUpTest : public PlayTimerTest {
+ protected:
+  void RunOutWhileDragging() {
+    timer->timeMaxInSeconds = 0;
+    Move({200, 300});
+    Frames(1);
+    Press({200, 300});
+    Frames(1);
+    ASSERT_FALSE(popup->activeSelf());
+    Frames(60);
+    ASSERT_TRUE(timer->timeIsUp());
+  }
+};
+
+TEST_F(TimeUpTest, ShowsThePopupAndReportsStateThree) {
+  RunOutWhileDragging();
+  EXPECT_TRUE(popup->activeSelf());
   EXPECT_TRUE(Logged(LogLevel::Message, "changeState3"));
+}
+
+TEST_F(TimeUpTest, SwitchesEarningItsSoundTouchAndTheRippleOff) {
+  RunOutWhileDragging();
   EXPECT_FALSE(coins->enabled());
   EXPECT_FALSE(sound->isPlaying());
   EXPECT_FALSE(input->enabled());
   EXPECT_FALSE(ripple->enabled());
+}
 
-  // Dragging on earns nothing more.
+TEST_F(TimeUpTest, DraggingOnEarnsNothingMore) {
+  RunOutWhileDragging();
   const int before = Coins();
   for (int i = 0; i < 200; ++i) {
     Move({200.0f + i, 300.0f});
