@@ -20,6 +20,7 @@
 #include "game/creation/MakeSlimes.h"
 #include "game/play/HtmlColor.h"
 #include "scenes/art/GeneratedArt.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ class WorkshopSceneTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "gloopery-workshop-scene-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = temp_.path();
     engine::Application::SetPersistentDataPath(folder);
     RegisterGeneratedArt();
     engine::SceneManager::AddToBuildList("CreateSlime", BuildWorkshopScene);
@@ -54,9 +53,9 @@ class WorkshopSceneTest : public EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
+  // Removed with everything in it when the test ends, also when it fails.
+  TempFolder temp_{"gloopery-workshop-scene-"};
   std::string folder;
   MakeSlimes* wizard = nullptr;
 };

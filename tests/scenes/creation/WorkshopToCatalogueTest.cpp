@@ -14,6 +14,7 @@
 #include "scenes/BuildList.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/host/HostBridgeObject.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ class WorkshopToCatalogueTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "gloopery-workshop-catalogue-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = temp_.path();
     engine::Application::SetPersistentDataPath(folder);
     RegisterGeneratedArt();
     engine::SceneManager::ClearBuildList();
@@ -32,9 +31,9 @@ class WorkshopToCatalogueTest : public EngineTest {
   void TearDown() override {
     EngineTest::TearDown();
     engine::SceneManager::ClearBuildList();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
+  // Removed with everything in it when the test ends, also when it fails.
+  TempFolder temp_{"gloopery-workshop-catalogue-"};
   std::string folder;
 };
 
