@@ -26,10 +26,14 @@
 
 namespace {
 
+// The run's data folder, removed at the end.
+std::string gFolder;
+
 bool OpenPlayScene() {
   static const bool started = [] {
     std::string folder = (std::filesystem::temp_directory_path() / "gloopery-bench-XXXXXX").string();
     if (!mkdtemp(folder.data())) return false;
+    gFolder = folder;
     engine::Runtime::Get().ResetForTests();
     engine::Runtime::Get().SetFixedStep(1.0f / 60.0f);
     engine::Application::SetPersistentDataPath(folder);
@@ -121,5 +125,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   engine::PlayerPrefs::Close();
+  if (!gFolder.empty()) std::filesystem::remove_all(gFolder);
   return 0;
 }

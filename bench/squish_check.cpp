@@ -272,6 +272,8 @@ int main(int argc, char** argv) {
     WriteScript(scriptPath, at, shots);
     std::printf("wrote %s (press at %.0f, %.0f from the top-left)\n", scriptPath.c_str(), at.x,
                 engine::Screen::height() - at.y);
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(folder);
     return 0;
   }
 
