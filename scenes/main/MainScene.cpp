@@ -143,8 +143,9 @@ bowlOfSlime* AddBowl(GameObject& row, const char* name, float x) {
 
 void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresser) {
   using namespace engine;
-  Camera* camera = AddCamera(scene, {0.0f, 5.6f, -7.4f}, {0.0f, 0.35f, 0.0f});
-  camera->fieldOfView = 52.0f;
+  // Framed as in the play scene, so the slime looks the same size in both.
+  Camera* camera = AddCamera(scene, {0.0f, 5.6f, -7.4f}, {0.0f, 0.55f, 0.0f});
+  camera->fieldOfView = 53.0f;
   camera->backgroundBottom = {0.99f, 0.82f, 0.88f, 1.0f};
   camera->backgroundTop = {0.66f, 0.80f, 0.99f, 1.0f};
   Light* light = AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
@@ -152,7 +153,7 @@ void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresse
 
   AddBowlOnTable(scene);
   GameObject* home = scene.CreateObject("Home Slime");
-  home->transform().localPosition = kSlimeSeat;
+  home->transform().localPosition = kSlimeSeat + vec3(0.0f, 0.16f, 0.0f);
   GameObject* slime = AddSlimeBody(*home, kSlimeBodies[kJellyBody], HomeSlime::kDecorationTiling);
   auto* squish = slime->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");
