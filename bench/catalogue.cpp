@@ -34,11 +34,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The run's data folder, removed at the end.
+std::string gFolder;
+
 // A data folder of its own holding a slime file with `count` of the player's slimes.
 void WriteSlimes(int count) {
   static const std::string folder = [] {
     std::string pattern = (fs::temp_directory_path() / "gloopery-bench-catalogue-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
+    gFolder = pattern;
     engine::Application::SetPersistentDataPath(pattern);
     engine::Application::SetPicturesPath(pattern + "/Pictures");
     return pattern;
@@ -160,4 +164,9 @@ BENCHMARK(BM_BuildCatalogue)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 BENCHMARK(BM_ListLayout)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrolledListFrame)->Arg(500)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  if (!gFolder.empty()) fs::remove_all(gFolder);
+  return 0;
+}
