@@ -40,6 +40,8 @@ bool StartGameServices(const StartOptions& options, std::string* error) {
     host = HostFactsFromSettings();
   }
 
+  // Errors in the first scene's Awakes are reported too, before its reporter starts.
+  StaticScript::ListenBeforeAnyReporter();
   RegisterGeneratedArt();
   engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
   engine::PlayerPrefs::InstallFrameCommit();

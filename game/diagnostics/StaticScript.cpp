@@ -8,9 +8,28 @@
 engine::Ref<StaticScript> StaticScript::_instance;
 
 namespace {
-// The one log subscription of all reporters, and whose it is.
+// The one log subscription of all reporters. It outlives the reporter that made it, so the
+// errors of a scene switch (the old scene's destruction, every Awake of the new scene, the
+// Starts before its reporter's) are still mailed, until the next reporter takes over.
 int listenerId = 0;
-const StaticScript* listener = nullptr;
+
+void Listen(engine::Ref<StaticScript> reporter) {
+  if (listenerId != 0) engine::Log::Unsubscribe(listenerId);
+  listenerId = engine::Log::Subscribe([reporter](const engine::LogEntry& entry) {
+    if (StaticScript* self = reporter.Get()) {
+      self->HandleException(entry.text, entry.stackTrace, entry.level);
+    } else if (StaticScript* next = StaticScript::_instance.Get()) {
+      next->HandleException(entry.text, entry.stackTrace, entry.level);  // awake, not started yet
+    } else if (entry.level == engine::LogLevel::Exception) {
+      // Between two reporters: the report goes out all the same, straight to the mail worker.
+      engine::Mail::Send(engine::MailAccount::FromSettings(),
+                         {StaticScript::kSubject, entry.text + "\n" + entry.stackTrace + "\n" + BuildDeviceReport()},
+                         [](const engine::MailResult& r) {
+                           if (r.sent) engine::Log::Message("success");
+                         });
+    }
+  });
+}
 }  // namespace
 
 void StaticScript::Awake() {
@@ -22,12 +41,10 @@ void StaticScript::Start() {
   SetupExceptionHandling();
 }
 
-void StaticScript::OnDestroy() {
-  if (listener == this) {
-    engine::Log::Unsubscribe(listenerId);
-    listenerId = 0;
-    listener = nullptr;
-  }
+void StaticScript::OnDestroy() {}
+
+void StaticScript::ListenBeforeAnyReporter() {
+  if (listenerId == 0) Listen({});
 }
 
 const engine::OperationTable& StaticScript::Operations() const {
@@ -50,11 +67,7 @@ void StaticScript::PlayClick() {
 void StaticScript::SetupExceptionHandling() {
   if (isExceptionHandlingSetup) return;
   isExceptionHandlingSetup = true;
-  if (listenerId != 0) engine::Log::Unsubscribe(listenerId);
-  listenerId = engine::Log::Subscribe([self = engine::Ref<StaticScript>(this)](const engine::LogEntry& entry) {
-    if (StaticScript* reporter = self.Get()) reporter->HandleException(entry.text, entry.stackTrace, entry.level);
-  });
-  listener = this;
+  Listen(engine::Ref<StaticScript>(this));
 }
 
 void StaticScript::HandleException(const std::string& condition, const std::string& stackTrace, engine::LogLevel type) {

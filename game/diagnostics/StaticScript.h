@@ -39,8 +39,12 @@ class StaticScript : public engine::Component {
   // The log callback: only exception entries are mailed ("condition", line feed, stack trace).
   void HandleException(const std::string& condition, const std::string& stackTrace, engine::LogLevel type);
   // Registers HandleException with the log once per object; the newest registration replaces
-  // any other reporter's, so one reporter listens at a time.
+  // any other reporter's, so one reporter listens at a time. The registration stays when its
+  // reporter is destroyed with its scene: until the next scene's reporter takes over, errors
+  // go to that one once it is awake, and before that straight to the mail.
   void SetupExceptionHandling();
+  // Listens from the start of a run, before the first scene's reporter exists.
+  static void ListenBeforeAnyReporter();
   // Hands one mail to the mail worker at once (the frame never waits for the network), then
   // waits a frame. "success" is logged when the server took the mail.
   engine::Task Sending(std::string body);

@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/EngineFixture.h"
 #include "engine/Mail.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/DeviceReport.h"
@@ -154,6 +155,37 @@ TEST_F(StaticScriptTest, TheNextScenesReporterTakesOverOnceTheOldOneIsGone) {
   const auto mails = SettledMails();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].body.rfind("after the switch\ntrace\n", 0), 0u);
+}
+
+class ThrowsOnWaking : public engine::Component {
+ public:
+  void Awake() override { throw std::runtime_error("the new bowl cracked on waking"); }
+};
+
+TEST_F(StaticScriptTest, AnErrorInAnAwakeOfTheNextSceneIsMailedThoughTheOldReporterIsGone) {
+  engine::SceneManager::AddToBuildList("next", [](engine::Scene& s) {
+    s.CreateObject("waker")->AddComponent<ThrowsOnWaking>();
+    s.CreateObject("reporter")->AddComponent<StaticScript>();  // the scene's own, woken last
+  });
+  AddReporter();
+  Frames(1);
+  engine::SceneManager::LoadSceneNow("next");
+  Frames(2);  // the next scene's reporter starts and takes over
+  const auto mails = SettledMails();
+  ASSERT_EQ(mails.size(), 1u) << "one report, neither lost nor sent twice";
+  EXPECT_NE(mails[0].body.find("the new bowl cracked on waking"), std::string::npos) << mails[0].body;
+}
+
+TEST_F(StaticScriptTest, AnErrorInAnAwakeOfTheFirstSceneIsMailedBeforeAnyReporterStarted) {
+  engine::SceneManager::AddToBuildList("first", [](engine::Scene& s) {
+    s.CreateObject("waker")->AddComponent<ThrowsOnWaking>();
+  });
+  StaticScript::ListenBeforeAnyReporter();
+  engine::SceneManager::LoadSceneNow("first");
+  const auto mails = SettledMails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_NE(mails[0].body.find("the new bowl cracked on waking"), std::string::npos) << mails[0].body;
+  EXPECT_NE(mails[0].body.find(": deviceModel\n"), std::string::npos) << "with the device report";
 }
 
 TEST_F(StaticScriptTest, ASecondReporterDoesNotTakeTheRegistrationFromALiveOne) {
