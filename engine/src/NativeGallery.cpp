@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PictureFile.h"
 #include "engine/Resources.h"
@@ -128,6 +129,11 @@ class PickerDriver : public Component {
   Ref<GameObject> content;
 
   void Update() override {
+    // The back key closes the picker as its Cancel button does.
+    if (Input::GetKeyDown(Key::Escape)) {
+      NativeGallery::Cancel();
+      return;
+    }
     std::vector<std::pair<int, std::shared_ptr<Texture2D>>> ready;
     {
       std::lock_guard lock(box->mutex);

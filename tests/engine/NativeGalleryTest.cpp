@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/EngineFixture.h"
+#include "engine/Input.h"
 #include "engine/NativeGallery.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
@@ -129,6 +130,15 @@ TEST_F(NativeGalleryTest, CancelAnswersWithItsReasonAndAnEmptyFolderSaysSo) {
   NativeGallery::Cancel();
   Settle();
   EXPECT_EQ(errors.back(), "closed");
+  // The back key cancels too.
+  Open();
+  engine::InputEvent back;
+  back.type = engine::InputEvent::Type::KeyDown;
+  back.key = engine::Key::Escape;
+  engine::Input::Queue(back);
+  Settle(2);
+  EXPECT_EQ(errors.size(), 3u);
+  EXPECT_FALSE(NativeGallery::pickerOpen());
 }
 
 TEST_F(NativeGalleryTest, AnUnreadablePickStillAnswersAsAPickWithoutAPicture) {
