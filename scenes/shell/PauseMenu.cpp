@@ -11,6 +11,7 @@
 #include "game/shell/LocalizationText.h"
 #include "game/shell/MuteBadge.h"
 #include "game/shell/Paused_Menu.h"
+#include "game/shell/PopUpEntrance.h"
 #include "game/shell/StoreLinks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/shell/Backdrop.h"
@@ -71,6 +72,7 @@ GameObject* AddPauseMenu(engine::Scene& scene, const engine::Camera& camera, vec
   shade->AddComponent<engine::Image>()->color = kMenuShade;
 
   GameObject* card = AddMenuCard(*shade, "Card", {0.0f, 0.0f}, {840.0f, 1260.0f});
+  card->AddComponent<PopUpEntrance>();
   AddMenuTitle(*card, "pause_title", -120.0f);
 
   struct Row {
