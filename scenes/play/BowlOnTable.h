@@ -28,7 +28,7 @@ inline constexpr glm::vec3 kSlimeSeat{0.0f, 0.52f, 0.0f};
 // in scaled units and springs back in the mesh's own units, so a small scale on a large mesh
 // gives a soft bulge towards the finger, where a large scale on a small mesh of the same size
 // pulls the surface into a pinched spike that folds over.
-inline constexpr float kSlimeRadius = 1.73f;
+inline constexpr float kSlimeRadius = 1.62f;
 inline constexpr float kSlimeScale = 0.2f;
 // Passes of smoothing the bodies' shading normals get (lighting only).
 inline constexpr int kSlimeShadingSmoothing = 1;

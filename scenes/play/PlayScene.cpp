@@ -40,6 +40,11 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
+// The play scene's slime is a little larger than the other scenes' (its wider view, which
+// keeps the bowl's rim on screen, would show it smaller), on the same small scale.
+constexpr float kPlaySlimeRadius = 1.73f;
+constexpr float kPlayMeshGrowth = kPlaySlimeRadius / scenes::kSlimeScale;
+
 // Play time of one round, seconds.
 constexpr int kPlaySeconds = 60;
 // Coin earning: the growth value e^(speed * seconds of moving drag) reaches the threshold
@@ -107,19 +112,19 @@ void BuildPlayScene(engine::Scene& scene) {
   // ---- The four prepared slime bodies, all switched off; the holder's ripple works on the
   // one the kind look switches on.
   GameObject* bodies = scene.CreateObject("Slime Bodies");
-  // A little higher than the workshop's seat: the play scene's slime is a little larger, and
-  // its bottom stays inside the bowl.
+  // A little higher than the other scenes' seat: this slime is a little larger, and its
+  // bottom stays inside the bowl.
   bodies->transform().localPosition = scenes::kSlimeSeat + vec3(0.0f, 0.16f, 0.0f);
   // The ripple works in the mesh's units.
   auto* ripple = bodies->AddComponent<Ripple>();
-  ripple->centre = vec3(0.0f, 0.9f, 0.0f) * scenes::kSlimeMeshGrowth;
-  ripple->amplitude *= scenes::kSlimeMeshGrowth;
-  ripple->wavelength *= scenes::kSlimeMeshGrowth;
-  ripple->speed *= scenes::kSlimeMeshGrowth;
-  ripple->falloff /= scenes::kSlimeMeshGrowth;
+  ripple->centre = vec3(0.0f, 0.9f, 0.0f) * kPlayMeshGrowth;
+  ripple->amplitude *= kPlayMeshGrowth;
+  ripple->wavelength *= kPlayMeshGrowth;
+  ripple->speed *= kPlayMeshGrowth;
+  ripple->falloff /= kPlayMeshGrowth;
   std::vector<Ref<GameObject>> slimeObjects;
   for (const scenes::SlimeBodyRecipe& recipe : scenes::kSlimeBodies) {
-    GameObject* slime = scenes::AddSlimeBody(*bodies, recipe, SlimeMaking::kDecorationTiling);
+    GameObject* slime = scenes::AddSlimeBody(*bodies, recipe, SlimeMaking::kDecorationTiling, kPlayMeshGrowth);
     slime->SetActive(false);
     slimeObjects.emplace_back(slime);
   }
