@@ -13,6 +13,7 @@
 #include "engine/EscapeControlBytes.h"
 #include "engine/FolderLock.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Script.h"
@@ -25,6 +26,16 @@ namespace {
 
 // Documented in the README: 2 is a bad command line, 3 a data folder another copy is using.
 constexpr int kExitFolderInUse = 3;
+
+// The game's text files: installed beside the binary (<prefix>/share/gloopery) when they are
+// there; else the source folder of a development build; else the copies built into the binary.
+void UseInstalledAssets() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "gloopery";
+  if (std::filesystem::exists(installed / "lang.txt", ec)) engine::Resources::SetAssetFolder(installed.string());
+}
 
 bool HasDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -65,6 +76,7 @@ int main(int argc, char** argv) {
   app::Options o = *options;
 
   engine::Log::MarkMainThread();
+  UseInstalledAssets();
   if (!o.log.empty() && !engine::Log::SetLogFile(o.log)) {
     std::cerr << "gloopery: --log: cannot write " << o.log << "\n";
     return 2;

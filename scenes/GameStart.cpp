@@ -9,6 +9,7 @@
 #include "game/host/DevelopmentHost.h"
 #include "game/host/Health.h"
 #include "game/host/HostFacts.h"
+#include "scenes/BuiltInAssets.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/host/HostBridgeObject.h"
 #include "scenes/shell/GameSoundsObject.h"
@@ -43,6 +44,7 @@ bool StartGameServices(const StartOptions& options, std::string* error) {
   // Errors in the first scene's Awakes are reported too, before its reporter starts.
   StaticScript::ListenBeforeAnyReporter();
   RegisterGeneratedArt();
+  RegisterBuiltInAssets();
   engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
   engine::PlayerPrefs::InstallFrameCommit();
   if (host) DevelopmentHost::AttachNew(*host);

@@ -21,6 +21,11 @@ ResourceState& R() {
   static ResourceState state;
   return state;
 }
+// Copies of the game's own text files built into the binary; they outlive Reset.
+std::map<std::string, std::string, std::less<>>& BuiltIn() {
+  static std::map<std::string, std::string, std::less<>> texts;
+  return texts;
+}
 
 template <class Map>
 auto FindIn(const Map& map, std::string_view name) -> typename Map::mapped_type {
@@ -49,11 +54,17 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
   if (auto it = r.texts.find(name); it != r.texts.end()) return it->second;
   if (!SafeName(name)) return std::nullopt;
   std::ifstream in(r.folder + "/" + std::string(name) + ".txt", std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    // Not beside the binary nor in the source folder (a moved binary): the built-in copy.
+    if (auto it = BuiltIn().find(name); it != BuiltIn().end()) return it->second;
+    return std::nullopt;
+  }
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+void Resources::RegisterBuiltInText(std::string name, std::string text) { BuiltIn()[std::move(name)] = std::move(text); }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) { return FindIn(R().sprites, name); }
 std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view name) { return FindIn(R().textures, name); }

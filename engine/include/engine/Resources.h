@@ -22,6 +22,8 @@ class Resources {
   static std::shared_ptr<AudioClip> LoadClip(std::string_view name);
 
   static void RegisterText(std::string name, std::string text);
+  // A text file's copy built into the binary: used when the asset folder has no such file.
+  static void RegisterBuiltInText(std::string name, std::string text);
   static void RegisterSprite(std::string name, std::shared_ptr<Sprite> sprite);
   static void RegisterTexture(std::string name, std::shared_ptr<Texture2D> texture);
   static void RegisterClip(std::string name, std::shared_ptr<AudioClip> clip);
