@@ -91,16 +91,7 @@ float BrightnessSpread(const engine::Texture2D& picture) {
 
 // The average colour around a point of the 540 x 960 layout.
 glm::vec3 Average(const engine::Texture2D& picture, int cx, int cy, int half) {
-  cx /= kScale, cy /= kScale, half /= kScale;
-  glm::vec3 sum{0.0f};
-  int n = 0;
-  for (int y = cy - half; y <= cy + half; ++y)
-    for (int x = cx - half; x <= cx + half; ++x) {
-      const glm::u8vec4 p = picture.GetPixel(x, y);
-      sum += glm::vec3(p.r, p.g, p.b);
-      ++n;
-    }
-  return sum / static_cast<float>(n);
+  return e2e::AverageAround(picture, cx / kScale, cy / kScale, half / kScale);
 }
 
 // A 64 x 64 checker of yellow and green: what the stand-in camera "takes".

@@ -14,18 +14,7 @@
 
 namespace {
 
-// Average colour of a square of the picture around (x, y), top-left origin.
-glm::vec3 AverageAround(const engine::Texture2D& picture, int cx, int cy, int half) {
-  glm::vec3 sum{0.0f};
-  int n = 0;
-  for (int y = cy - half; y <= cy + half; ++y)
-    for (int x = cx - half; x <= cx + half; ++x) {
-      const glm::u8vec4 p = picture.GetPixel(x, y);
-      sum += glm::vec3(p.r, p.g, p.b);
-      ++n;
-    }
-  return sum / static_cast<float>(n);
-}
+using e2e::AverageAround;
 
 // A plain picture of one colour, with a little texture so it is not a flat fill.
 engine::Texture2D Plain(int width, int height, glm::u8vec4 color) {

@@ -1,5 +1,7 @@
 #include "e2e/RunSupport.h"
 
+#include "engine/Texture.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,6 +101,18 @@ std::string FreshDir(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+glm::vec3 AverageAround(const engine::Texture2D& picture, int cx, int cy, int half) {
+  glm::vec3 sum{0.0f};
+  int n = 0;
+  for (int y = cy - half; y <= cy + half; ++y)
+    for (int x = cx - half; x <= cx + half; ++x) {
+      const glm::u8vec4 p = picture.GetPixel(x, y);
+      sum += glm::vec3(p.r, p.g, p.b);
+      ++n;
+    }
+  return sum / static_cast<float>(n);
 }
 
 }  // namespace e2e

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+namespace engine {
+class Texture2D;
+}
+
 namespace e2e {
 
 struct RunResult {
@@ -20,5 +26,9 @@ std::string ReadText(const std::string& path);
 // A fresh empty folder under this test process's own temporary folder, which is removed with
 // everything in it when the process ends (also after failed tests).
 std::string FreshDir(const std::string& name);
+
+// Average colour of the square of a screenshot around (x, y), `half` pixels each way,
+// top-left origin.
+glm::vec3 AverageAround(const engine::Texture2D& picture, int cx, int cy, int half);
 
 }  // namespace e2e
