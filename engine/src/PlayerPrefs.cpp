@@ -337,6 +337,10 @@ struct Store {
 
   int endOfFrameHook = -1;
   int quitHook = -1;
+
+  // A program that ends without closing the store (a tool, a test, a quit path that forgot)
+  // still saves what it changed and ends cleanly instead of aborting on a running thread.
+  ~Store();
 };
 
 Store& S() {
@@ -426,6 +430,16 @@ void StopThread(Store& s) {
   }
   s.shared->wake.notify_all();
   s.thread.join();
+}
+
+Store::~Store() {
+  if (!shared) return;
+  if (!pending.empty()) {
+    std::lock_guard lock(shared->mutex);
+    MergeInto(shared->handed, std::move(pending));
+    shared->handedUpTo = ++nextBatch;
+  }
+  StopThread(*this);
 }
 
 // Puts what the store's thread read after a locked start under the run's own changes.

@@ -134,6 +134,23 @@ TEST_F(PlayerPrefsTest, ACrashKeepsWhatWasCommittedAndOnlyThat) {
   EXPECT_FALSE(PlayerPrefs::HasKey("music"));
 }
 
+TEST_F(PlayerPrefsTest, AProgramThatEndsWithoutClosingSavesItsChangesAndEndsCleanly) {
+  PlayerPrefs::Close();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PlayerPrefs::Open(folder);
+    PlayerPrefs::SetInt("coins", 305);
+    std::exit(0);  // an ordinary end, with no Close
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the program was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(PlayerPrefs::Open(folder));
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 305);
+}
+
 TEST_F(PlayerPrefsTest, RemovingEveryKeyAndRemovingOneLast) {
   PlayerPrefs::SetInt("coins", 9);
   PlayerPrefs::SetInt("RateUs", 1);
