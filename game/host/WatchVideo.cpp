@@ -18,10 +18,14 @@ namespace {
 std::string savedInScene;
 }  // namespace
 
-void WatchVideo::RestoreAfterPopUp() {
+void WatchVideo::RestoreSavedCamera() {
   if (!savedInScene.empty() && savedInScene == engine::SceneManager::GetActiveScene().name())
     if (engine::Camera* camera = engine::Camera::main()) camera->transform().SetPosition(initialCamerPosition);
   savedInScene.clear();
+}
+
+void WatchVideo::RestoreAfterPopUp() {
+  RestoreSavedCamera();
   if (nameOfCanvas == "none") return;
   if (engine::GameObject* canvas = engine::GameObject::Find(nameOfCanvas, false))
     for (const auto& child : canvas->children()) child->SetActive(true);

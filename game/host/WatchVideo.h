@@ -23,9 +23,12 @@ class WatchVideo : public engine::Component {
   // canvasName of the controller that started last.
   static std::string nameOfCanvas;
 
-  // Closing a pop-up: the main camera goes back to the position saved when it opened, and
-  // the saved canvas's children are shown. A position is used once, and only in the scene
-  // that saved it: with nothing saved the camera stays where it is.
+  // The main camera goes back to the position saved when the pop-up opened. A position is
+  // used once, and only in the scene that saved it: with nothing saved the camera stays
+  // where it is.
+  static void RestoreSavedCamera();
+  // Closing a pop-up: the saved camera position as above, then the saved canvas's children
+  // are shown.
   static void RestoreAfterPopUp();
 
   void ShowRewardedAd();

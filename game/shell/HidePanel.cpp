@@ -1,13 +1,12 @@
 #include "game/shell/HidePanel.h"
 
 #include "engine/GameObject.h"
-#include "engine/Renderers.h"
 #include "game/host/WatchVideo.h"
 
 void HidePanel::PanelOff() { Invoke("_delay", kDelay); }
 
 void HidePanel::_delay() {
-  if (engine::Camera* camera = engine::Camera::main()) camera->transform().SetPosition(WatchVideo::initialCamerPosition);
+  WatchVideo::RestoreSavedCamera();
   if (WatchVideo::nameOfCanvas != "none")
     if (engine::GameObject* canvas = engine::GameObject::Find(WatchVideo::nameOfCanvas, true))
       for (const auto& child : canvas->children()) child->SetActive(true);

@@ -1,7 +1,7 @@
 #pragma once
 // Closes a pop-up that moved the camera: 0.2 s after PanelOff the main camera goes back to
-// where the video controller found it, the saved canvas shows its children again, and the
-// pop-up hides.
+// where the video controller found it (only in the scene where it was found, and once), the
+// saved canvas shows its children again, and the pop-up hides.
 
 #include "engine/Component.h"
 

@@ -294,30 +294,101 @@ TEST_F(MainMenuTest, ASelfHidingPopUpHidesAfterItsWaitEachTimeItIsShown) {
   }
 }
 
-TEST_F(MainMenuTest, ClosingAPopUpRestoresTheCameraAndTheSavedCanvas) {
-  engine::GameObject* cameraObject = scene().CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->AddComponent<engine::Camera>();
-  cameraObject->transform().SetPosition({0.0f, 50.0f, 0.0f});
-  engine::GameObject* canvas = scene().CreateObject("PlayCanvas");
-  engine::GameObject* child = canvas->CreateChild("Header");
-  child->SetActive(false);
-  engine::GameObject* popup = scene().CreateObject("Pause PopUp");
-  auto* hide = popup->AddComponent<HidePanel>();
-  WatchVideo::initialCamerPosition = {1.0f, 2.0f, 3.0f};
+namespace {
 
+// A scene whose pop-up the video controller opens (moving the camera to it) and HidePanel
+// closes: a camera, the canvas "PlayCanvas" with one hidden child, "RewardedVideoCaller"
+// with the pop-up at child 2, and the controller.
+struct PopUpScene {
+  engine::GameObject* camera = nullptr;
+  engine::GameObject* canvasChild = nullptr;
+  engine::GameObject* popup = nullptr;
+  HidePanel* hide = nullptr;
+  WatchVideo* video = nullptr;
+};
+PopUpScene popUpScene;
+
+const glm::vec3 kCameraStart{0.0f, 50.0f, 0.0f};
+const glm::vec3 kPanel{0.0f, 0.0f, -40.0f};
+
+void BuildPopUpScene(engine::Scene& scene) {
+  popUpScene = {};
+  popUpScene.camera = scene.CreateObject("Main Camera");
+  popUpScene.camera->tag = "MainCamera";
+  popUpScene.camera->AddComponent<engine::Camera>();
+  popUpScene.camera->transform().localPosition = kCameraStart;
+  popUpScene.canvasChild = scene.CreateObject("PlayCanvas")->CreateChild("Header");
+  popUpScene.canvasChild->SetActive(false);
+  engine::GameObject* caller = scene.CreateObject("RewardedVideoCaller");
+  caller->CreateChild("0");
+  caller->CreateChild("1");
+  popUpScene.popup = caller->CreateChild("Pop Up");
+  popUpScene.popup->SetActive(false);
+  popUpScene.hide = popUpScene.popup->AddComponent<HidePanel>();
+  engine::GameObject* controller = scene.CreateObject("WatchVideo");
+  for (const char* name : {"0", "1", "2"}) controller->CreateChild(name)->SetActive(false);
+  popUpScene.video = controller->AddComponent<WatchVideo>();
+  popUpScene.video->positionOfPanel = kPanel;
+}
+
+}  // namespace
+
+class MainMenuPopUpTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    engine::SceneManager::AddToBuildList("mainScene", BuildPopUpScene);
+    engine::SceneManager::AddToBuildList("Elsewhere", BuildPopUpScene);
+    Load("mainScene");
+  }
+  void TearDown() override {
+    WatchVideo::nameOfCanvas = "none";
+    WatchVideo::RestoreSavedCamera();  // leaves nothing saved for the next test
+    MainMenuTest::TearDown();
+  }
+  void Load(const char* name) {
+    engine::SceneManager::LoadSceneNow(name);
+    Frames(1);
+  }
+  // Closes the pop-up with its button and checks it hides after 0.2 s, not before.
+  void Close() {
+    popUpScene.hide->PanelOff();
+    Frames(9);
+    EXPECT_TRUE(popUpScene.popup->activeSelf());
+    Frames(2);
+    EXPECT_FALSE(popUpScene.popup->activeSelf());
+  }
+  glm::vec3 CameraAt() const { return popUpScene.camera->transform().position(); }
+};
+
+TEST_F(MainMenuPopUpTest, ClosingAPopUpRestoresTheCameraAndTheSavedCanvas) {
   for (const char* name : {"none", "PlayCanvas"}) {
     SCOPED_TRACE(name);
     WatchVideo::nameOfCanvas = name;
-    popup->SetActive(true);
-    hide->PanelOff();
-    Frames(9);
-    EXPECT_TRUE(popup->activeSelf());
-    Frames(2);
-    EXPECT_FALSE(popup->activeSelf());
-    EXPECT_EQ(cameraObject->transform().position(), glm::vec3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(child->activeSelf(), std::string(name) == "PlayCanvas");
+    popUpScene.video->Paused_Fun();
+    ASSERT_TRUE(popUpScene.popup->activeSelf());
+    ASSERT_EQ(CameraAt(), kPanel);
+    Close();
+    EXPECT_EQ(CameraAt(), kCameraStart);
+    EXPECT_EQ(popUpScene.canvasChild->activeSelf(), std::string(name) == "PlayCanvas");
   }
-  WatchVideo::nameOfCanvas = "none";
-  WatchVideo::initialCamerPosition = glm::vec3(0.0f);
+}
+
+TEST_F(MainMenuPopUpTest, ClosingAPopUpLeavesTheCameraWithNoPositionSavedInThisScene) {
+  const glm::vec3 moved{7.0f, 0.0f, 0.0f};
+  // A position is used once: a second close finds nothing saved.
+  popUpScene.video->Paused_Fun();
+  Close();
+  popUpScene.camera->transform().SetPosition(moved);
+  popUpScene.popup->SetActive(true);
+  Close();
+  EXPECT_EQ(CameraAt(), moved);
+
+  // A position saved in another scene is not this scene's.
+  popUpScene.video->Paused_Fun();
+  Load("Elsewhere");
+  popUpScene.camera->transform().SetPosition(moved);
+  popUpScene.popup->SetActive(true);
+  Close();
+  EXPECT_EQ(CameraAt(), moved);
 }
