@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   }
   engine::Settings::Load(o.settings.empty() ? engine::Settings::DefaultPath() : o.settings);
   if (!o.settings.empty() && !std::filesystem::exists(o.settings))
-    engine::Log::Warning("Settings file " + o.settings + " does not exist; the game starts with the default settings");
+    engine::Log::Warning("Settings: file " + o.settings + " does not exist; the game starts with the default settings");
 
   if (!o.cameraPicture.empty()) engine::Settings::Set("camera.picture", o.cameraPicture);
   if (!o.galleryPick.empty()) engine::Settings::Set("gallery.pick", o.galleryPick);

@@ -210,7 +210,7 @@ class Worker {
         sending_ = job.message.subject;
       }
       const MailResult result = Mail::SendNow(job.account, job.message);
-      if (!result.sent) Log::Warning(fmt::format("Mail \"{}\" was not sent: {}", job.message.subject, result.error));
+      if (!result.sent) Log::Warning(fmt::format("Mail: \"{}\" was not sent: {}", job.message.subject, result.error));
       if (job.done) {
         try {
           job.done(result);
@@ -362,7 +362,7 @@ void Mail::Send(MailAccount account, MailMessage message, std::function<void(con
   if (TheWorker().Push(job)) return;
   MailResult result;
   result.error = "too many mails are waiting to be sent";
-  Log::Warning(fmt::format("Mail \"{}\" was not sent: {}", job.message.subject, result.error));
+  Log::Warning(fmt::format("Mail: \"{}\" was not sent: {}", job.message.subject, result.error));
   if (job.done) {
     try {
       job.done(result);
@@ -378,9 +378,9 @@ int Mail::FinishAtQuit(std::chrono::milliseconds limit) {
   if (TheWorker().WaitIdle(limit)) return 0;
   const Worker::Unsent unsent = TheWorker().TakeUnsent();
   for (const Job& job : unsent.waiting)
-    Log::Warning(fmt::format("Mail \"{}\" was dropped at quit: it was still waiting to be sent", job.message.subject));
+    Log::Warning(fmt::format("Mail: \"{}\" was dropped at quit: it was still waiting to be sent", job.message.subject));
   if (unsent.sending)
-    Log::Warning(fmt::format("Mail \"{}\" was dropped at quit: its send had not finished", unsent.sendingSubject));
+    Log::Warning(fmt::format("Mail: \"{}\" was dropped at quit: its send had not finished", unsent.sendingSubject));
   return static_cast<int>(unsent.waiting.size()) + (unsent.sending ? 1 : 0);
 }
 

@@ -121,7 +121,7 @@ std::string SceneManager::NameOf(int buildIndex) {
 void SceneManager::LoadScene(std::string_view name) {
   int index = BuildIndexOf(name);
   if (index < 0) {
-    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+    Log::Error("Scene: '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
     return;
   }
   S().pending = index;
@@ -129,7 +129,7 @@ void SceneManager::LoadScene(std::string_view name) {
 
 void SceneManager::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+    Log::Error("Scene: build index " + std::to_string(buildIndex) +
                " couldn't be loaded because it is not in the build list");
     return;
   }
@@ -139,7 +139,7 @@ void SceneManager::LoadScene(int buildIndex) {
 void SceneManager::LoadSceneNow(std::string_view name) {
   int index = BuildIndexOf(name);
   if (index < 0) {
-    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+    Log::Error("Scene: '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
     return;
   }
   S().pending = -1;

@@ -120,7 +120,7 @@ void Scheduler::RunDueInvokes() {
     }
     Runtime::Guard("Invoke", [&] {
       if (!owner->CallOperation(operation))
-        Log::Error("Trying to Invoke method: " + owner->gameObject().name + "." + operation + " couldn't be called.");
+        Log::Error("Scheduler: Trying to Invoke method: " + owner->gameObject().name + "." + operation + " couldn't be called.");
     });
   }
   std::erase_if(invokes, [](const InvokeEntry& e) { return e.cancelled; });
@@ -129,7 +129,7 @@ void Scheduler::RunDueInvokes() {
 std::uint64_t Scheduler::StartTask(Component& owner, Task task) {
   if (!task.valid()) return 0;
   if (!owner.IsAlive() || !owner.gameObject().activeInHierarchy()) {
-    Log::Warning("Coroutine couldn't be started because the game object '" + owner.gameObject().name +
+    Log::Warning("Scheduler: Coroutine couldn't be started because the game object '" + owner.gameObject().name +
                  "' is inactive!");
     return 0;
   }

@@ -206,7 +206,7 @@ void InputScript::Advance() {
     if (SceneManager::GetActiveScene().name() != s.text) {
       sceneWaitLeft_ -= dt;
       if (sceneWaitLeft_ >= 0.0f) return;
-      Log::Error("script line " + std::to_string(s.line) + ": the scene '" + s.text + "' never came");
+      Log::Error("Script: line " + std::to_string(s.line) + ": the scene '" + s.text + "' never came");
     }
     sceneWaitLeft_ = -1.0f;
     ++next_;
@@ -252,7 +252,7 @@ void InputScript::Advance() {
           }
         }
         if (!at) {
-          Log::Error("script line " + std::to_string(s.line) + ": no object named '" + EscapeControlBytes(s.text) +
+          Log::Error("Script: line " + std::to_string(s.line) + ": no object named '" + EscapeControlBytes(s.text) +
                      "' to tap");
           break;
         }
@@ -270,7 +270,7 @@ void InputScript::Advance() {
         break;
       case ScriptStep::Kind::Type:
         if (!TextInput::QueueText(s.text))
-          Log::Warning("script line " + std::to_string(s.line) + ": no text field has focus to type into");
+          Log::Warning("Script: line " + std::to_string(s.line) + ": no text field has focus to type into");
         break;
       case ScriptStep::Kind::WaitSeconds:
         if (s.seconds <= 0.0f) break;
@@ -286,7 +286,7 @@ void InputScript::Advance() {
         return;
       case ScriptStep::Kind::Load: SceneManager::LoadScene(s.text); break;
       case ScriptStep::Kind::Screenshot: Runtime::Get().RequestScreenshot(s.text); break;
-      case ScriptStep::Kind::Mark: Log::Message("mark " + s.text); break;
+      case ScriptStep::Kind::Mark: Log::Message(std::string(kMarkLogPrefix) + s.text); break;
       case ScriptStep::Kind::Quit: Application::Quit(); break;
       case ScriptStep::Kind::Wheel: {
         InputEvent e;

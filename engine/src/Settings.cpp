@@ -164,12 +164,12 @@ bool Settings::LoadText(std::string_view text, std::string_view origin) {
   s.warned.clear();
   const std::string shownOrigin = EscapeControlBytes(origin);
   if (text.size() > kMaxFileBytes) {
-    Log::Error(fmt::format("Settings file {} is larger than {} bytes; the game starts with the default settings",
+    Log::Error(fmt::format("Settings: file {} is larger than {} bytes; the game starts with the default settings",
                            shownOrigin, kMaxFileBytes));
     return false;
   }
   if (NestingDepth(text) > kMaxNesting) {
-    Log::Error(fmt::format("Settings file {} nests tables or arrays deeper than {} levels; the game starts with the "
+    Log::Error(fmt::format("Settings: file {} nests tables or arrays deeper than {} levels; the game starts with the "
                            "default settings",
                            shownOrigin, kMaxNesting));
     return false;
@@ -179,7 +179,7 @@ bool Settings::LoadText(std::string_view text, std::string_view origin) {
     Flatten(table, "", s.file);
     return true;
   } catch (const toml::parse_error& error) {
-    Log::Error(fmt::format("Settings file {} line {}: {}; the game starts with the default settings", shownOrigin,
+    Log::Error(fmt::format("Settings: file {} line {}: {}; the game starts with the default settings", shownOrigin,
                            error.source().begin.line, EscapeControlBytes(error.description())));
     s.file.clear();
     return false;
@@ -197,7 +197,7 @@ bool Settings::Load(const std::string& path) {
   try {
     text = ReadRegularFile(path, kMaxFileBytes, "the settings file");
   } catch (const std::system_error& e) {
-    Log::Error(fmt::format("Settings file {}: {}; the game starts with the default settings", EscapeControlBytes(path),
+    Log::Error(fmt::format("Settings: file {}: {}; the game starts with the default settings", EscapeControlBytes(path),
                            e.what()));
     return false;
   }

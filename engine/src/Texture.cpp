@@ -46,19 +46,19 @@ glm::u8vec4 Texture2D::GetPixel(int x, int y) const {
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* bytes, std::size_t size, std::string textureName) {
   if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
-    Log::Warning("Picture '" + textureName + "' is empty or too large");
+    Log::Warning("Picture: '" + textureName + "' is empty or too large");
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
       static_cast<long long>(w) * h > 64LL * 1024 * 1024) {
-    Log::Warning("Picture '" + textureName + "' could not be read: " +
+    Log::Warning("Picture: '" + textureName + "' could not be read: " +
                  (stbi_failure_reason() ? stbi_failure_reason() : "not a PNG or JPEG picture"));
     return nullptr;
   }
   unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
   if (!data) {
-    Log::Warning("Picture '" + textureName + "' could not be read: " +
+    Log::Warning("Picture: '" + textureName + "' could not be read: " +
                  (stbi_failure_reason() ? stbi_failure_reason() : "decoding failed"));
     return nullptr;
   }
@@ -71,7 +71,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* bytes, std::siz
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Warning("Picture file " + path + " could not be opened");
+    Log::Warning("Picture: file " + path + " could not be opened");
     return nullptr;
   }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -5,9 +5,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Script.h"
 
 namespace {
-constexpr std::string_view kMarkPrefix = "mark adevent ";
+// The log line of the script step "mark adevent <object> <event text>".
+const std::string kMarkPrefix = std::string(engine::InputScript::kMarkLogPrefix) + "adevent ";
 }
 
 int DevelopmentAdKit::DeliverNow(std::string_view objectName, const std::string& eventText, bool warnIfMissing) {

@@ -23,8 +23,8 @@ TEST(CommandLine, HeadlessScriptedRunExitsZeroWithItsLog) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   std::ifstream logFile(dir + "/run.log");
   std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-  EXPECT_NE(logText.find("[Message] mark halfway"), std::string::npos) << logText;
-  EXPECT_NE(logText.find("[Message] mark done"), std::string::npos);
+  EXPECT_NE(logText.find("[Message] Script: mark halfway"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("[Message] Script: mark done"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/data"));
 }
 
@@ -93,9 +93,9 @@ TEST(CommandLine, ABrokenOrUnreadableSettingsFileIsNamedAndTheGameStillRuns) {
     std::string file;
     std::string says;
   } cases[] = {
-      {settings, "Settings file " + settings + " line 2"},
-      {pipe, "Settings file " + pipe + ": cannot read the settings file, it is not a plain file"},
-      {dir, "Settings file " + dir + ": cannot read the settings file, it is not a plain file"},
+      {settings, "Settings: file " + settings + " line 2"},
+      {pipe, "Settings: file " + pipe + ": cannot read the settings file, it is not a plain file"},
+      {dir, "Settings: file " + dir + ": cannot read the settings file, it is not a plain file"},
   };
   for (const auto& c : cases) {
     auto r = RunGame({"--headless", "--frames", "2", "--data-dir", dir + "/data", "--settings", c.file});

@@ -183,7 +183,7 @@ TEST_F(MailServerTest, QueuedSendsRunOnTheWorkerAndAFailureIsOneWarning) {
   int warnings = 0;
   int others = 0;
   while (std::getline(in, line)) {
-    if (line.find("Mail \"refused\" was not sent") != std::string::npos) {
+    if (line.find("Mail: \"refused\" was not sent") != std::string::npos) {
       ++warnings;
       EXPECT_NE(line.find("Warning"), std::string::npos) << line;
     } else if (line.find("Mail") != std::string::npos) {
@@ -259,7 +259,7 @@ TEST(MailQueue, WhileTheServerHangsTheBacklogStaysBoundedAndEachDroppedMailIsOne
   int waitingWarnings = 0;
   int notSent = 0;
   while (std::getline(in, line)) {
-    notSent += line.find("[Warning] Mail \"flood\" was not sent") != std::string::npos;
+    notSent += line.find("[Warning] Mail: \"flood\" was not sent") != std::string::npos;
     waitingWarnings += line.find("too many mails are waiting") != std::string::npos;
   }
   EXPECT_EQ(waitingWarnings, refusedAtOnce.load());
@@ -281,9 +281,9 @@ TEST(MailQueue, MailsStillWaitingAtQuitAreEachLoggedAsDropped) {
   EXPECT_EQ(Mail::FinishAtQuit(std::chrono::milliseconds(100)), 3);
   engine::Log::Unsubscribe(id);
   EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "Mail \"second\" was dropped at quit: it was still waiting to be sent",
-                          "Mail \"third\" was dropped at quit: it was still waiting to be sent",
-                          "Mail \"in flight\" was dropped at quit: its send had not finished"}));
+                          "Mail: \"second\" was dropped at quit: it was still waiting to be sent",
+                          "Mail: \"third\" was dropped at quit: it was still waiting to be sent",
+                          "Mail: \"in flight\" was dropped at quit: its send had not finished"}));
   silent.Close();
   ASSERT_TRUE(Mail::WaitIdle(std::chrono::seconds(30)));
   EXPECT_EQ(Mail::FinishAtQuit(std::chrono::milliseconds(100)), 0) << "nothing waits: nothing is dropped";

@@ -57,7 +57,7 @@ TEST_F(ScriptTest, StepsDriveThePointerFromTheTopLeftCorner) {
   EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
   EXPECT_EQ(engine::Input::mouseScrollDelta(), -2.5f);
   EXPECT_TRUE(engine::Application::quitRequested());
-  EXPECT_EQ(log.back().text, "mark finished");
+  EXPECT_EQ(log.back().text, "Script: mark finished");
 }
 
 TEST_F(ScriptTest, TapPressesTheNamedElement) {
@@ -154,9 +154,9 @@ TEST_F(ScriptTest, WaitSceneHoldsTheScriptUntilThatSceneIsActiveOrSaysItNeverCam
   engine::SceneManager::LoadScene("Later Scene");
   Frames(2);
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back().text, "mark arrived");
+  EXPECT_EQ(log.back().text, "Script: mark arrived");
   engine::Runtime::Get().SetFixedStep(1.0f);
   Frames(122);
   EXPECT_EQ(CountLevel(engine::LogLevel::Error), 1);
-  EXPECT_EQ(log.back().text, "mark gave up");
+  EXPECT_EQ(log.back().text, "Script: mark gave up");
 }

@@ -88,7 +88,7 @@ TEST_F(SettingsTest, FilesTooLargeOrTooDeeplyNestedAreRefusedBeforeParsing) {
     log.clear();
     EXPECT_FALSE(engine::Settings::LoadText("[mail]\nport = 2525\n" + c.text, "deep.toml")) << c.what;
     ASSERT_EQ(CountLevel(engine::LogLevel::Error), 1) << c.what;
-    EXPECT_NE(log.back().text.find("Settings file deep.toml"), std::string::npos) << log.back().text;
+    EXPECT_NE(log.back().text.find("Settings: file deep.toml"), std::string::npos) << log.back().text;
     EXPECT_NE(log.back().text.find("the game starts with the default settings"), std::string::npos) << log.back().text;
     EXPECT_EQ(engine::Settings::GetInt("mail.port", 587), 587) << c.what << ": nothing of a refused file is used";
   }
@@ -138,7 +138,7 @@ TEST_F(SettingsTest, SomethingThatIsNoPlainFileIsAnErrorAndNeverWaitedOn) {
     log.clear();
     EXPECT_FALSE(engine::Settings::Load(path)) << path;
     ASSERT_EQ(CountLevel(engine::LogLevel::Error), 1) << path;
-    EXPECT_NE(log.back().text.find("Settings file " + path + ": cannot read the settings file, it is not a plain file"),
+    EXPECT_NE(log.back().text.find("Settings: file " + path + ": cannot read the settings file, it is not a plain file"),
               std::string::npos)
         << log.back().text;
   }

@@ -48,7 +48,7 @@ class Mail {
   static constexpr int kMaxWaitingMails = 32;
 
   // Queues the mail on the worker thread and returns at once. Each mail is tried once; a
-  // failure is logged as one warning "Mail \"<subject>\" was not sent: <reason>". `done`, if
+  // failure is logged as one warning "Mail: \"<subject>\" was not sent: <reason>". `done`, if
   // given, runs on the worker thread after the attempt; when the queue is full the mail is
   // not queued, and `done` runs at once on the calling thread with that reason.
   static void Send(MailAccount account, MailMessage message, std::function<void(const MailResult&)> done = {});

@@ -15,7 +15,7 @@
 //   wait scene NAME      wait until NAME is the active scene (an error after 120 s of frame time)
 //   load SCENE           load a scene by name
 //   screenshot FILE      write the current frame as PNG (needs a renderer)
-//   mark TEXT            log "mark TEXT"
+//   mark TEXT            log "Script: mark TEXT"
 //   quit                 stop the run
 
 #include <cstddef>
@@ -43,6 +43,8 @@ struct ScriptStep {
 
 class InputScript {
  public:
+  // How the log line of a `mark` step starts; the mark's text follows.
+  static constexpr std::string_view kMarkLogPrefix = "Script: mark ";
   // A script file larger than this is refused (scripts are a few kilobytes).
   static constexpr std::size_t kMaxFileBytes = 1u << 20;
 

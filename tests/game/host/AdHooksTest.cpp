@@ -2,6 +2,7 @@
 
 #include "HostFixture.h"
 
+#include "engine/Script.h"
 #include "game/host/AdMarinaAdEventListener.h"
 #include "game/host/DevelopmentAdKit.h"
 #include "game/host/Marina.h"
@@ -113,8 +114,11 @@ TEST_F(AdHooksTest, TheDevelopmentKitDeliversToTheNamedObjectAtTheNextFrame) {
 
 TEST_F(AdHooksTest, ScriptMarksSendAdEvents) {
   ASSERT_TRUE(DevelopmentAdKit::InstallScriptMarks());
-  engine::Log::Message("mark adevent AdMarina REWARDAPPROVEDINFO|5|gems");
-  Frames(1);
+  std::string error;
+  auto script = engine::InputScript::Parse("mark adevent AdMarina REWARDAPPROVEDINFO|5|gems\n", "s", &error);
+  ASSERT_TRUE(script) << error;
+  engine::RunScript(std::make_shared<engine::InputScript>(*script), false);
+  Frames(2);
   EXPECT_EQ(Coins(), 300);
 }
 
