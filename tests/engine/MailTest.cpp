@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Mail.h"
@@ -43,21 +45,46 @@ MailAccount PlainAccount() {
   return a;
 }
 
-TEST(MailCompose, HeadersAndBodyGoOutWithCrLfOnlyAndNoLineOverSeventySixCharacters) {
-  const std::string body = "first\nsecond\r\nthird\rfourth\n.starts with a dot\n" + std::string(300, 'x') +
-                           "\ntrailing space \nequals = sign\n\xE6\x9E\x9C\n";
-  const std::string wire = Mail::Compose(PlainAccount(), {"Gloopery -Brindlewick- Simulator Error", body});
-  EXPECT_FALSE(HasBareLineFeedOrCarriageReturn(wire)) << wire;
-  std::istringstream lines(wire);
-  std::string line;
-  bool inBody = false;
-  while (std::getline(lines, line)) {
-    if (line == "\r") inBody = true;
-    if (inBody) {
-      EXPECT_LE(line.size(), 77u) << line;  // 76 and the CR
-      EXPECT_NE(line.rfind(".", 0), 0u) << "a line starting with a dot: " << line;
-    }
+// The wire lines after the blank line that ends the headers, each without its CR LF.
+std::vector<std::string> BodyLines(const std::string& wire) {
+  std::vector<std::string> lines;
+  const std::size_t blank = wire.find("\r\n\r\n");
+  if (blank == std::string::npos) return lines;
+  for (std::size_t at = blank + 4; at < wire.size();) {
+    std::size_t end = wire.find("\r\n", at);
+    if (end == std::string::npos) end = wire.size();
+    lines.push_back(wire.substr(at, end - at));
+    at = end + 2;
   }
+  return lines;
+}
+
+const char* const kSubject = "Gloopery -Brindlewick- Simulator Error";
+
+TEST(MailCompose, EveryLineEndsInCrLf) {
+  const std::string wire =
+      Mail::Compose(PlainAccount(), {kSubject, "first\nsecond\r\nthird\rfourth\n" + std::string(300, 'x') + "\n"});
+  EXPECT_FALSE(HasBareLineFeedOrCarriageReturn(wire)) << wire;
+}
+
+TEST(MailCompose, NoBodyLineIsLongerThanSeventySixCharacters) {
+  // Plain letters, letters that each take three characters, and a line just at the limit.
+  const std::string body = std::string(300, 'x') + "\n" + std::string(100, '=') + "\n" +
+                           std::string(120, ' ') + "end\n" + "\xE6\x9E\x9C\xE6\x9E\x9C\xE6\x9E\x9C" +
+                           std::string(75, 'y') + "\ntrailing space \nequals = sign\n";
+  for (const std::string& line : BodyLines(Mail::Compose(PlainAccount(), {kSubject, body})))
+    EXPECT_LE(line.size(), 76u) << line;
+}
+
+TEST(MailCompose, NoBodyLineStartsWithADot) {
+  // A dot alone at the start of a line ends the data for a server; one after a soft break too.
+  const std::string body = ".starts with a dot\n.\n" + std::string(75, 'x') + ".after the break\n";
+  for (const std::string& line : BodyLines(Mail::Compose(PlainAccount(), {kSubject, body})))
+    EXPECT_NE(line.rfind(".", 0), 0u) << "a line starting with a dot: " << line;
+}
+
+TEST(MailCompose, TheHeadersNameTheSubjectTheSenderAndTheRecipient) {
+  const std::string wire = Mail::Compose(PlainAccount(), {kSubject, "b"});
   EXPECT_NE(wire.find("\r\nSubject: Gloopery -Brindlewick- Simulator Error\r\n"), std::string::npos);
   EXPECT_NE(wire.find("\r\nFrom: <game@gloopery.test>\r\n"), std::string::npos);
   EXPECT_NE(wire.find("\r\nTo: <dev@gloopery.test>\r\n"), std::string::npos);

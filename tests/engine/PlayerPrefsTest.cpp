@@ -151,7 +151,7 @@ TEST_F(PlayerPrefsTest, AProgramThatEndsWithoutClosingSavesItsChangesAndEndsClea
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 305);
 }
 
-TEST_F(PlayerPrefsTest, RemovingEveryKeyAndRemovingOneLast) {
+TEST_F(PlayerPrefsTest, RemovingEveryKeyEmptiesTheStore) {
   PlayerPrefs::SetInt("coins", 9);
   PlayerPrefs::SetInt("RateUs", 1);
   PlayerPrefs::SetString("lang", "en");
@@ -160,15 +160,43 @@ TEST_F(PlayerPrefsTest, RemovingEveryKeyAndRemovingOneLast) {
   PlayerPrefs::DeleteAll();
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
   EXPECT_EQ(PlayerPrefs::GetInt("RateUs"), 0);
-  PlayerPrefs::SetInt("music", 1);  // written in the same frame as the removal: kept
   Reopen();
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("RateUs"));
   EXPECT_FALSE(PlayerPrefs::HasKey("lang"));
+}
+
+TEST_F(PlayerPrefsTest, AKeyWrittenInTheFrameThatRemovedEveryKeyIsKept) {
+  PlayerPrefs::SetInt("coins", 9);
+  ASSERT_TRUE(PlayerPrefs::Commit());
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("music", 1);
+  Reopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
   EXPECT_EQ(PlayerPrefs::GetInt("music"), 1);
+}
+
+TEST_F(PlayerPrefsTest, ARemovedKeyIsGoneFromTheStore) {
+  PlayerPrefs::SetInt("music", 1);
+  PlayerPrefs::SetInt("coins", 9);
+  ASSERT_TRUE(PlayerPrefs::Commit());
+  ASSERT_EQ(OnDisk("music"), "1");
 
   PlayerPrefs::DeleteKey("music");
+  EXPECT_FALSE(PlayerPrefs::HasKey("music"));
+  ASSERT_TRUE(PlayerPrefs::Commit());
+  EXPECT_EQ(OnDisk("music"), std::nullopt) << "the removal never reached the store file";
   Reopen();
   EXPECT_FALSE(PlayerPrefs::HasKey("music"));
+}
+
+TEST_F(PlayerPrefsTest, RemovingOneKeyKeepsTheOthers) {
+  PlayerPrefs::SetInt("music", 1);
+  PlayerPrefs::SetInt("coins", 9);
+  ASSERT_TRUE(PlayerPrefs::Commit());
+  PlayerPrefs::DeleteKey("music");
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 9);
 }
 
 TEST_F(PlayerPrefsTest, TheLoopHandsTheChangesOverAtTheEndOfAFrameAndSavesThemAllAtQuit) {

@@ -19,17 +19,33 @@ TEST(AdEventText, RewardCountsAnywhereOtherNamesOnlyAsTheWholeText) {
   EXPECT_EQ(ClassifyAdEvent(""), AdEventKind::Other);
 }
 
-TEST(AdEventText, RewardTextNeedsANumberAndACurrency) {
+TEST(AdEventText, ARewardTextGivesItsAmountAndCurrency) {
   RewardApproved r = ParseRewardApproved("xREWARDAPPROVEDINFO| 25 |gems|more");
   EXPECT_EQ(r.amount, 25);
   EXPECT_EQ(r.currency, "gems");
-  EXPECT_EQ(ParseRewardApproved("REWARDAPPROVEDINFO|-4|").amount, -4);
+}
 
+TEST(AdEventText, TheRewardAmountKeepsItsSign) {
+  struct Case {
+    const char* text;
+    int amount;
+  };
+  for (const Case& c : {Case{"REWARDAPPROVEDINFO|-4|", -4}, Case{"REWARDAPPROVEDINFO|+7|gems", 7},
+                        Case{"REWARDAPPROVEDINFO| -12 |gems", -12}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseRewardApproved(c.text).amount, c.amount);
+  }
+}
+
+TEST(AdEventText, ARewardTextWithoutAnAmountAndACurrencyIsRefused) {
   EXPECT_THROW(ParseRewardApproved("REWARDAPPROVEDINFO"), std::out_of_range);
   EXPECT_THROW(ParseRewardApproved("REWARDAPPROVEDINFO|25"), std::out_of_range);
-  EXPECT_THROW(ParseRewardApproved("REWARDAPPROVEDINFO||gems"), std::invalid_argument);
-  EXPECT_THROW(ParseRewardApproved("REWARDAPPROVEDINFO|ten|gems"), std::invalid_argument);
-  EXPECT_THROW(ParseRewardApproved("REWARDAPPROVEDINFO|1.5|gems"), std::invalid_argument);
-  EXPECT_THROW(ParseRewardApproved("REWARDAPPROVEDINFO|--5|gems"), std::invalid_argument);
-  EXPECT_THROW(ParseRewardApproved("REWARDAPPROVEDINFO|99999999999|gems"), std::invalid_argument);
+}
+
+TEST(AdEventText, ARewardAmountThatIsNoWholeNumberInRangeIsRefused) {
+  for (const char* text : {"REWARDAPPROVEDINFO||gems", "REWARDAPPROVEDINFO|ten|gems", "REWARDAPPROVEDINFO|1.5|gems",
+                           "REWARDAPPROVEDINFO|--5|gems", "REWARDAPPROVEDINFO|99999999999|gems"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(ParseRewardApproved(text), std::invalid_argument);
+  }
 }

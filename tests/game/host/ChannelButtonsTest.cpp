@@ -69,24 +69,33 @@ TEST_F(ChannelButtonsTest, OffTheHostWithTestModeOffTheDefaultsDecide) {
 }
 
 TEST_F(ChannelButtonsTest, TheAgeBadgeShowsThePictureUnder18AndTheTextFrom18) {
+  struct Case {
+    int age;
+    bool picture;
+  };
+  RecordingHost* host = UseHost();
+  for (const Case& c : {Case{12, true}, Case{17, true}, Case{18, false}, Case{40, false}}) {
+    SCOPED_TRACE(c.age);
+    host->age = c.age;
+    engine::GameObject* badge = AgeBadge();
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(badge->Find("img")->activeSelf(), c.picture);
+    EXPECT_EQ(badge->Find("Text")->activeSelf(), !c.picture);
+  }
+}
+
+TEST_F(ChannelButtonsTest, TheAgeBadgePictureIsTheOneOfItsRating) {
   auto picture = std::make_shared<engine::Sprite>();
   engine::Resources::RegisterSprite("My/Textrues/17", picture);
-  RecordingHost* host = UseHost();
+  engine::Resources::RegisterSprite("My/Textrues/12", std::make_shared<engine::Sprite>());
+  UseHost()->age = 17;
+  EXPECT_EQ(AgeBadge()->Find("img")->GetComponent<engine::Image>()->overrideSprite, picture);
+}
 
-  host->age = 17;
+TEST_F(ChannelButtonsTest, AnAgeWithoutAPictureShowsAnEmptyPicture) {
+  engine::Resources::RegisterSprite("My/Textrues/17", std::make_shared<engine::Sprite>());
+  UseHost()->age = 3;
   engine::GameObject* badge = AgeBadge();
-  EXPECT_TRUE(badge->activeSelf());
-  EXPECT_TRUE(badge->Find("img")->activeSelf());
-  EXPECT_FALSE(badge->Find("Text")->activeSelf());
-  EXPECT_EQ(badge->Find("img")->GetComponent<engine::Image>()->overrideSprite, picture);
-
-  host->age = 18;
-  badge = AgeBadge();
-  EXPECT_FALSE(badge->Find("img")->activeSelf());
-  EXPECT_TRUE(badge->Find("Text")->activeSelf());
-
-  host->age = 3;  // no picture for this rating
-  badge = AgeBadge();
   EXPECT_TRUE(badge->Find("img")->activeSelf());
   EXPECT_EQ(badge->Find("img")->GetComponent<engine::Image>()->overrideSprite, nullptr);
 }
