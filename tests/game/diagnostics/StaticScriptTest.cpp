@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "engine/DisplayInfo.h"
 #include "engine/EngineFixture.h"
 #include "engine/Mail.h"
 #include "engine/Scene.h"
@@ -77,16 +78,33 @@ class StaticScriptTest : public EngineTest {
 };
 
 TEST(DeviceReport, SixteenValuesEachFollowedByItsLabelAndNoLineBreakAtTheEnd) {
+  using engine::DisplayInfo;
+  using engine::SystemInfo;
   const std::string report = BuildDeviceReport();
   const auto lines = SplitLines(report);
   ASSERT_EQ(lines.size(), 16u) << report;
+  // Each value in order, then its label exactly: a blank before the colon or none.
+  const std::string values[] = {SystemInfo::deviceModel(),
+                                SystemInfo::deviceName(),
+                                SystemInfo::deviceType(),
+                                SystemInfo::deviceUniqueIdentifier(),
+                                SystemInfo::operatingSystem(),
+                                std::to_string(SystemInfo::systemMemorySize()),
+                                std::to_string(SystemInfo::processorCount()),
+                                SystemInfo::processorType(),
+                                std::to_string(DisplayInfo::currentResolutionWidth()),
+                                std::to_string(DisplayInfo::currentResolutionHeight()),
+                                "",
+                                DisplayInfo::fullScreen() ? "True" : "False",
+                                SystemInfo::graphicsDeviceName(),
+                                SystemInfo::graphicsDeviceVendor(),
+                                std::to_string(SystemInfo::graphicsMemorySize())};
   for (std::size_t i = 0; i < 15; ++i) {
-    const std::string label = kLabels[i];
-    ASSERT_GE(lines[i].size(), label.size()) << "line " << i;
-    EXPECT_EQ(lines[i].substr(lines[i].size() - label.size()), label) << "line " << i << ": " << lines[i];
+    if (i == 10) continue;  // the density, in the platform's own decimal form
+    EXPECT_EQ(lines[i], values[i] + kLabels[i]) << "line " << i;
   }
-  EXPECT_TRUE(lines[11] == "True" || lines[11] == "False") << lines[11];
-  EXPECT_EQ(lines[15], std::to_string(engine::SystemInfo::maxTextureSize()));
+  EXPECT_FLOAT_EQ(std::stof(lines[10]), DisplayInfo::dpi());
+  EXPECT_EQ(lines[15], std::to_string(SystemInfo::maxTextureSize()));
   EXPECT_NE(report.back(), '\n');
 }
 

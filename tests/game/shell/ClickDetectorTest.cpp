@@ -91,6 +91,15 @@ TEST_F(ClickDetectorTest, NothingIsSentWithoutATapThatCounts) {
   Finger(InputEvent::Type::TouchUp, 1, centre + glm::vec2(200.0f));
   Frames(3);
 
+  // Two fingers touching down in one frame, the first on the sprite: no tap either.
+  Finger(InputEvent::Type::TouchDown, 2, centre);
+  Finger(InputEvent::Type::TouchDown, 3, centre + glm::vec2(200.0f));
+  Frames(1);
+  EXPECT_TRUE(target->calls.empty());
+  Finger(InputEvent::Type::TouchUp, 2, centre);
+  Finger(InputEvent::Type::TouchUp, 3, centre + glm::vec2(200.0f));
+  Frames(3);
+
   // Switched off, it ignores taps until it is switched on again.
   detector->SetEnabled(false);
   Tap(centre);

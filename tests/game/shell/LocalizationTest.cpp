@@ -171,6 +171,11 @@ TEST_F(LocalizationTest, LabelsAndImagesFollowLangWhileCaptionsFollowTheBridge) 
   engine::PlayerPrefs::SetString("lang", "fr");
   Frames(1);
   EXPECT_EQ(image->sprite, en);  // neither language: the image stays as it was
+  engine::PlayerPrefs::SetString("lang", "zh");
+  Frames(1);
+  engine::PlayerPrefs::SetString("lang", "fr");
+  Frames(1);
+  EXPECT_EQ(image->sprite, zh);
   bridge->Language = "en";
   Frames(1);
   EXPECT_EQ(uses[2]->text, "USE");

@@ -85,6 +85,7 @@ TEST_F(PauseMenuTest, HomeBackAndRestartResumeFirstAndThenLoadTheirScene) {
     ASSERT_TRUE(built.popup->activeSelf());
     ASSERT_FALSE(DetectorOn());
     engine::Time::SetTimeScale(0.5f);  // the resume puts it back to 1
+    prefs::Set(prefs::kPause, 1);         // as the rewarded-video controller's opening stores it
     GameObject* popup = built.popup;
     const engine::Scene* before = &SceneManager::GetActiveScene();
     built.menu->CallOperation(c.operation);
@@ -222,6 +223,10 @@ TEST_F(PauseMenuTest, MusicZeroKeepsTheSceneSilentEvenAfterSoundOn) {
   built.menu->enable_sounds();
   Frames(2);
   EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+  prefs::Set(prefs::kMusic, 0);  // only an absent key is made: a later wake keeps the choice
+  scene().CreateObject("Music Again")->AddComponent<MusicManager>();
+  Frames(1);
+  EXPECT_EQ(prefs::Get(prefs::kMusic), 0);
 }
 
 TEST_F(PauseMenuTest, AScenewithoutThePopUpIsReportedAndThePauseButtonStaysLive) {

@@ -208,8 +208,14 @@ TEST_F(TitleMenuTest, TheStartButtonReportsTheTitleAndThenTheMainScene) {
   auto* start = scene().CreateObject("Play")->AddComponent<MainMenuBtn>();
   Frames(1);
   EXPECT_EQ(host->states, std::vector<int>{1});
+  bool loadPendingAtReport = false;
+  const int id = engine::Log::Subscribe([&](const engine::LogEntry& e) {
+    if (e.text == "changeState5") loadPendingAtReport = SceneManager::HasPendingLoad();
+  });
   start->StartBtn();
+  engine::Log::Unsubscribe(id);
   EXPECT_EQ(host->states, (std::vector<int>{1, 5}));
+  EXPECT_TRUE(loadPendingAtReport) << "the main scene is asked for first, then state 5 is reported";
   Frames(1);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "mainScene");
 }

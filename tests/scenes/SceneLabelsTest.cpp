@@ -1,0 +1,83 @@
+// Every text a scene looks up by key is in the shipped string table: a key the table lacks
+// shows as an empty label, and nothing says so at run time.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/EngineFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "game/catalogue/CatalogueTitle.h"
+#include "game/catalogue/SelectionScrollView.h"
+#include "game/data/SlimeType.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/shell/LocalizationText.h"
+#include "scenes/BuildList.h"
+#include "scenes/art/GeneratedArt.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+LocalizationManager ShippedTable() {
+  std::ifstream file(std::string(GLOOPERY_SOURCE_DIR) + "/assets/lang.txt", std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  LocalizationManager table;
+  std::string error;
+  EXPECT_TRUE(table.Parse(text.str(), &error)) << error;
+  return table;
+}
+
+template <class T>
+std::vector<T*> AllInScene(const engine::Scene& scene) {
+  std::vector<T*> found;
+  for (const auto& root : scene.roots()) root->GetComponentsInChildren<T>(found, true);
+  return found;
+}
+
+class SceneLabelsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Application::SetPersistentDataPath(temp_.path());
+    RegisterGeneratedArt();
+    engine::SceneManager::ClearBuildList();
+    scenes::RegisterBuildList();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    engine::SceneManager::ClearBuildList();
+  }
+  TempFolder temp_{"gloopery-scene-labels-"};
+};
+
+TEST_F(SceneLabelsTest, EveryKeyedLabelOfEverySceneIsInTheStringTable) {
+  const LocalizationManager table = ShippedTable();
+  for (int index = 0; index < engine::SceneManager::sceneCountInBuildSettings(); ++index) {
+    const std::string name = engine::SceneManager::NameOf(index);
+    SCOPED_TRACE(name);
+    engine::SceneManager::LoadSceneNow(name);
+    for (const LocalizationText* label : AllInScene<LocalizationText>(engine::SceneManager::GetActiveScene()))
+      EXPECT_TRUE(table.dic1.count(label->key))
+          << "the label '" << label->gameObject().name << "' asks for the key \"" << label->key << "\"";
+  }
+}
+
+TEST_F(SceneLabelsTest, EveryCatalogueHeaderHasItsTranslation) {
+  const LocalizationManager table = ShippedTable();
+  engine::SceneManager::LoadSceneNow("mainScene");
+  const auto views = AllInScene<SelectionScrollView>(engine::SceneManager::GetActiveScene());
+  ASSERT_EQ(views.size(), 1u);
+  std::vector<std::string> titles{SelectionScrollView::kCreatedTitle};
+  for (const SlimeCategory& category : views[0]->definedSlimes)
+    titles.push_back(SlimeTypeName(category.slimeType) + SelectionScrollView::kTitleSuffix);
+  for (const std::string& title : titles) {
+    const std::string key = CatalogueTitle::KeyOf(title);
+    EXPECT_TRUE(table.dic1.count(key)) << title << " looks for \"" << key << "\"";
+  }
+}
+
+}  // namespace
