@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
-#include "game/shell/SplashTween.h"
 
 bool MoveHelperSplash::playTweenForOnce = true;
 
@@ -12,15 +11,6 @@ void MoveHelperSplash::Start() {
 
 void MoveHelperSplash::Update() {
   if (playTweenForOnce) playTweenForOnce = false;
-}
-
-void MoveHelperSplash::PlayTween() {
-  engine::TweenArgs args = engine::TweenArgsFromKeys(splash_tween::Keys(EndPoint, false, time, EaseType, delay, loopType));
-  if (toTransform == ToTransform::MoveTo) {
-    engine::Tween::MoveTo(gameObject(), args);
-  } else {
-    engine::Tween::MoveFrom(gameObject(), args);
-  }
 }
 
 void MoveHelperSplash::PlayTweenForOnce() {
@@ -34,11 +24,7 @@ void MoveHelperSplash::PlayTweenForOnce() {
   // its anchored position).
   glm::vec3 home = transform().position();
   if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) home = glm::vec3(rect->anchoredPosition, 0.0f);
-  if (toTransform == ToTransform::MoveTo) {
-    engine::Tween::MoveTo(gameObject(), args);
-  } else {
-    engine::Tween::MoveFrom(gameObject(), args);
-  }
+  StartTween(args);
   StartCoroutine(ReturnAfter(time, home));
 }
 
@@ -49,17 +35,13 @@ engine::Task MoveHelperSplash::ReturnAfter(float seconds, glm::vec3 home) {
   back.y = home.y;
   back.time = time;
   back.easeType = EaseType;
-  if (toTransform == ToTransform::MoveTo) {
-    engine::Tween::MoveTo(gameObject(), back);
-  } else {
-    engine::Tween::MoveFrom(gameObject(), back);
-  }
+  StartTween(back);
 }
 
 const engine::OperationTable& MoveHelperSplash::Operations() const {
   static const engine::OperationTable table{
-      {"PlayTween", &MoveHelperSplash::PlayTween},
-      {"PlayTweenForOnce", &MoveHelperSplash::PlayTweenForOnce},
+      SplashTweenHelper::Operations(),
+      {{"PlayTweenForOnce", &MoveHelperSplash::PlayTweenForOnce}},
   };
   return table;
 }

@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
 #include "engine/Tween.h"
+#include "game/shell/SplashTweenHelper.h"
 
-class MoveHelperSplash : public engine::Component {
+class MoveHelperSplash : public SplashTweenHelper<MoveHelperSplash> {
  public:
   enum class ToTransform { MoveTo, MoveFrom };
 
@@ -23,7 +23,6 @@ class MoveHelperSplash : public engine::Component {
   // True until the first frame after the type is first used.
   static bool playTweenForOnce;
 
-  void PlayTween();
   // A there-and-back move: to (or from) `EndPoint` with no loop, then, `time` seconds
   // later, back to where the object was when this was called. Nothing starts it by itself.
   void PlayTweenForOnce();
@@ -33,5 +32,11 @@ class MoveHelperSplash : public engine::Component {
   const engine::OperationTable& Operations() const override;
 
  private:
+  friend SplashTweenHelper<MoveHelperSplash>;
+  const glm::vec3& TweenValues() const { return EndPoint; }
+  static constexpr bool kPassesZ = false;
+  static constexpr auto kTweenTo = &engine::Tween::MoveTo;
+  static constexpr auto kTweenFrom = &engine::Tween::MoveFrom;
+
   engine::Task ReturnAfter(float seconds, glm::vec3 home);
 };

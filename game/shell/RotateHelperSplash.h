@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
 #include "engine/Tween.h"
+#include "game/shell/SplashTweenHelper.h"
 
-class RotateHelperSplash : public engine::Component {
+class RotateHelperSplash : public SplashTweenHelper<RotateHelperSplash> {
  public:
   enum class ToTransform { RotateTo, RotateFrom };
 
@@ -18,8 +18,10 @@ class RotateHelperSplash : public engine::Component {
   float time = 1.0f;
   float delay = 0.0f;
 
-  void PlayTween();
-
-  void Start() override;
-  const engine::OperationTable& Operations() const override;
+ private:
+  friend SplashTweenHelper<RotateHelperSplash>;
+  const glm::vec3& TweenValues() const { return EndingRotation; }
+  static constexpr bool kPassesZ = true;
+  static constexpr auto kTweenTo = &engine::Tween::RotateTo;
+  static constexpr auto kTweenFrom = &engine::Tween::RotateFrom;
 };

@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
 #include "engine/Tween.h"
+#include "game/shell/SplashTweenHelper.h"
 
-class ScaleHelperSplash : public engine::Component {
+class ScaleHelperSplash : public SplashTweenHelper<ScaleHelperSplash> {
  public:
   enum class ToTransform { ScaleTo, ScaleFrom };
 
@@ -18,8 +18,10 @@ class ScaleHelperSplash : public engine::Component {
   float time = 1.0f;
   float delay = 0.0f;
 
-  void PlayTween();
-
-  void Start() override;
-  const engine::OperationTable& Operations() const override;
+ private:
+  friend SplashTweenHelper<ScaleHelperSplash>;
+  const glm::vec3& TweenValues() const { return EndPoint; }
+  static constexpr bool kPassesZ = false;
+  static constexpr auto kTweenTo = &engine::Tween::ScaleTo;
+  static constexpr auto kTweenFrom = &engine::Tween::ScaleFrom;
 };

@@ -105,11 +105,7 @@ void mainMenuScript::ClickOnHomeButton() {
   SetShown(SlimeListPanel, true, "SlimeListPanel");
   SetShown(MoreFunPanel, false, "MoreFunPanel");
   StopAudio(slimeAudio);
-  if (Constant* bridge = Constant::instance.Get()) {
-    bridge->changeState(5);
-  } else {
-    engine::Log::Error("ClickOnHomeButton: no host bridge (Constant) is registered");
-  }
+  Constant::ReportState(5, "ClickOnHomeButton");
 }
 
 void mainMenuScript::ClickOnAddSlimeButton() {

@@ -35,6 +35,29 @@ TEST_F(MotionHelpersTest, RotateFromJumpsToTheAnglesAndTurnsBackInItsTime) {
   EXPECT_NEAR(ZDegrees(*logo), 0.0f, 1e-3f);
 }
 
+// Enumerator 0 of each helper's own ToTransform starts the to-tween, enumerator 1 the from-tween.
+TEST_F(MotionHelpersTest, EachHelperTweensToOrFromItsValuesByItsToTransform) {
+  engine::GameObject* turned = Object("Turned");
+  auto* rotate = turned->AddComponent<RotateHelperSplash>();
+  rotate->EndingRotation = {0.0f, 0.0f, 90.0f};
+  engine::GameObject* shrunk = Object("Shrunk");
+  auto* scale = shrunk->AddComponent<ScaleHelperSplash>();
+  scale->toTransform = ScaleHelperSplash::ToTransform::ScaleFrom;
+  scale->EndPoint = {3.0f, 5.0f, 0.0f};
+  engine::GameObject* arrived = Object("Arrived");
+  auto* move = arrived->AddComponent<MoveHelperSplash>();
+  move->toTransform = MoveHelperSplash::ToTransform::MoveFrom;
+  move->EndPoint = {4.0f, -2.0f, 0.0f};
+  Frames(1);  // Start: the from-tweens begin at their values, the to-tween at the scene state
+  EXPECT_NEAR(ZDegrees(*turned), 0.0f, 1e-3f);
+  EXPECT_EQ(shrunk->transform().localScale, glm::vec3(3.0f, 5.0f, 1.0f));
+  EXPECT_EQ(arrived->transform().position(), glm::vec3(4.0f, -2.0f, 0.0f));
+  Frames(60);
+  EXPECT_NEAR(ZDegrees(*turned), 90.0f, 1e-3f);
+  EXPECT_EQ(shrunk->transform().localScale, glm::vec3(1.0f));
+  EXPECT_EQ(arrived->transform().position(), glm::vec3(0.0f));
+}
+
 TEST_F(MotionHelpersTest, ScaleAndMoveNeverTouchZ) {
   engine::GameObject* grown = Object("Grown");
   grown->transform().localScale = {1.0f, 1.0f, 0.3f};
@@ -66,6 +89,24 @@ TEST_F(MotionHelpersTest, PlayOnceStaysAndTheOnceFlagClearsOnTheFirstFrame) {
   still->SendMessage("PlayTween");
   Frames(60);
   EXPECT_EQ(still->transform().position(), glm::vec3(5.0f, 5.0f, 0.0f));
+}
+
+TEST_F(MotionHelpersTest, PlayTweenForOnceGoesToTheValuesAndBack) {
+  engine::GameObject* nudged = Object("Nudged");
+  nudged->transform().localPosition = {1.0f, 1.0f, -3.0f};
+  auto* move = nudged->AddComponent<MoveHelperSplash>();
+  move->playOnce = true;
+  move->EndPoint = {4.0f, 2.0f, 0.0f};
+  move->time = 0.5f;
+  Frames(1);
+  nudged->SendMessage("PlayTweenForOnce");
+  Frames(25);  // there, or at most a frame into the way back
+  EXPECT_NEAR(nudged->transform().position().x, 4.0f, 0.15f);
+  EXPECT_NEAR(nudged->transform().position().y, 2.0f, 0.05f);
+  Frames(30);
+  EXPECT_EQ(nudged->transform().position(), glm::vec3(1.0f, 1.0f, -3.0f));
+  Frames(50);
+  EXPECT_EQ(nudged->transform().position(), glm::vec3(1.0f, 1.0f, -3.0f));
 }
 
 TEST_F(MotionHelpersTest, ToggleBlinksAtItsIntervalWithTheSoundOnTheReturn) {

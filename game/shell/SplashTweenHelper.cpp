@@ -1,4 +1,4 @@
-#include "game/shell/SplashTween.h"
+#include "game/shell/SplashTweenHelper.h"
 
 namespace splash_tween {
 
