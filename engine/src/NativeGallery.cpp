@@ -17,22 +17,28 @@
 #include "engine/PictureFile.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
-#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
 #include "engine/Utf8.h"
+#include "NativeDialog.h"
 #include "PictureWorker.h"
 
 namespace engine {
 
 namespace {
 
+using native_dialog::AddButton;
+using native_dialog::AddCard;
+using native_dialog::AddLabel;
+using native_dialog::AddRect;
+using native_dialog::CreateShadedRoot;
+using native_dialog::kInk;
+
 constexpr int kColumns = 3;
 constexpr float kTile = 290.0f;      // a thumbnail's square, canvas units
 constexpr float kTileGap = 14.0f;
 // Thumbnails put on their tiles per frame: a texture upload each, so a burst stays smooth.
 constexpr int kThumbnailsPerFrame = 6;
-constexpr glm::vec4 kInk{0.36f, 0.16f, 0.44f, 1.0f};
 
 // Finished thumbnails, handed from the worker to the picker's frame step.
 struct ThumbnailBox {
@@ -165,42 +171,13 @@ class PickerDriver : public Component {
   }
 };
 
-GameObject* AddRect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  GameObject* child = parent.CreateChild(name);
-  child->layer = kUiLayer;
-  child->AddComponent<RectTransform>()->Place(anchor, position, size);
-  return child;
-}
-
-Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
-               glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color, bool bold) {
-  auto* label = AddRect(parent, name, anchor, position, size)->AddComponent<Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->color = color;
-  label->bold = bold;
-  return label;
-}
-
 void OpenPicker() {
   GalleryState& g = G();
   const std::string folder = NativeGallery::picturesFolder();
   const std::vector<std::string> files = NativeGallery::ListPictures(folder);
 
-  GameObject* root = SceneManager::GetActiveScene().CreateObject(NativeGallery::kPickerObject);
-  root->layer = kUiLayer;
-  root->AddComponent<Canvas>()->sortingOrder = 900;
-  root->AddComponent<RectTransform>()->Stretch();
-  // Takes every pointer test, so nothing of the game behind is pressed while it is open.
-  GameObject* shade = root->CreateChild("Shade");
-  shade->layer = kUiLayer;
-  shade->AddComponent<RectTransform>()->Stretch();
-  shade->AddComponent<Image>()->color = {0.06f, 0.03f, 0.10f, 0.62f};
-
-  GameObject* panel = AddRect(*root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1700.0f});
-  auto* panelImage = panel->AddComponent<Image>();
-  panelImage->sprite = Resources::LoadSprite("ui/panel");
-  panelImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  GameObject* root = CreateShadedRoot(NativeGallery::kPickerObject);
+  GameObject* panel = AddCard(*root, {0.0f, 0.0f}, {1000.0f, 1700.0f});
   AddLabel(*panel, "Title", g.texts.title, {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 100.0f}, 68.0f, kInk, true);
   AddLabel(*panel, "Folder", ReplaceInvalidUtf8(folder), {0.5f, 1.0f}, {0.0f, -165.0f}, {900.0f, 50.0f}, 32.0f,
            {0.45f, 0.40f, 0.50f, 1.0f}, false);
@@ -249,13 +226,8 @@ void OpenPicker() {
     AddLabel(*tile, "Name", shown, {0.5f, 0.0f}, {0.0f, 30.0f}, {kTile - 20.0f, 40.0f}, 26.0f, kInk, false);
   }
 
-  GameObject* cancel = AddRect(*panel, "Cancel", {0.5f, 0.0f}, {0.0f, 105.0f}, {560.0f, 130.0f});
-  auto* cancelImage = cancel->AddComponent<Image>();
-  cancelImage->sprite = Resources::LoadSprite("ui/button");
-  cancelImage->color = {0.70f, 0.62f, 0.76f, 1.0f};
-  cancel->AddComponent<Button>()->AddListener([] { NativeGallery::Cancel(); });
-  AddLabel(*cancel, "Text", g.texts.cancel, {0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 120.0f}, 54.0f,
-           {1.0f, 1.0f, 1.0f, 1.0f}, true);
+  AddButton(*panel, "Cancel", g.texts.cancel, {0.5f, 0.0f}, {0.0f, 105.0f}, {560.0f, 130.0f},
+            {0.70f, 0.62f, 0.76f, 1.0f}, [] { NativeGallery::Cancel(); });
   g.picker = root;
 
   // Thumbnails in list order, the first screenful first; each is a job of its own so that

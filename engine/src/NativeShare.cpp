@@ -11,16 +11,22 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SafeFile.h"
-#include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "DesktopOpener.h"
+#include "NativeDialog.h"
 
 namespace engine {
 
 namespace {
+
+using native_dialog::AddButton;
+using native_dialog::AddCard;
+using native_dialog::AddLabel;
+using native_dialog::AddRect;
+using native_dialog::CreateShadedRoot;
+using native_dialog::kInk;
 
 struct ShareState {
   std::function<bool(Texture2D&)> capture;
@@ -70,60 +76,24 @@ std::string PercentEncode(const std::string& text) {
   return out;
 }
 
-GameObject* AddRect(GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  GameObject* child = parent.CreateChild(name);
-  child->layer = kUiLayer;
-  child->AddComponent<RectTransform>()->Place(anchor, position, size);
-  return child;
-}
-
-Text* AddLabel(GameObject& parent, const char* name, const std::string& text, glm::vec2 position, glm::vec2 size,
-               float fontSize, glm::vec4 color, bool bold) {
-  auto* label = AddRect(parent, name, {0.5f, 0.5f}, position, size)->AddComponent<Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->color = color;
-  label->bold = bold;
-  return label;
-}
-
+// A button of the chooser: it closes the chooser first, whatever the target then does, so the
+// player is back in the game.
 void AddChoice(GameObject& panel, const char* name, const std::string& caption, glm::vec2 position, glm::vec4 color,
                std::function<void()> action) {
-  GameObject* object = AddRect(panel, name, {0.5f, 0.5f}, position, {640.0f, 130.0f});
-  auto* image = object->AddComponent<Image>();
-  image->sprite = Resources::LoadSprite("ui/button");
-  image->color = color;
-  auto* button = object->AddComponent<Button>();
-  button->AddListener([action = std::move(action)] {
-    // The chooser goes first: whatever the target does, the player is back in the game.
+  AddButton(panel, name, caption, {0.5f, 0.5f}, position, {640.0f, 130.0f}, color, [action = std::move(action)] {
     NativeShare::CloseChooser();
     if (action) action();
   });
-  AddLabel(*object, "Text", caption, {0.0f, 0.0f}, {620.0f, 120.0f}, 54.0f, {1.0f, 1.0f, 1.0f, 1.0f}, true);
 }
 
 // Builds the chooser over everything else of the active scene.
 void OpenChooser(const ShareRequest& request, const std::shared_ptr<Texture2D>& picture, const std::string& path) {
   NativeShare::CloseChooser();
-  GameObject* root = SceneManager::GetActiveScene().CreateObject(NativeShare::kChooserObject);
-  root->layer = kUiLayer;
-  root->AddComponent<Canvas>()->sortingOrder = 900;
-  root->AddComponent<RectTransform>()->Stretch();
-
-  // Takes every pointer test, so nothing of the game behind is pressed while it is open.
-  GameObject* shade = root->CreateChild("Shade");
-  shade->layer = kUiLayer;
-  shade->AddComponent<RectTransform>()->Stretch();
-  shade->AddComponent<Image>()->color = {0.06f, 0.03f, 0.10f, 0.62f};
-
+  GameObject* root = CreateShadedRoot(NativeShare::kChooserObject);
   // Top to bottom with the same margin above the title and below Cancel.
-  GameObject* panel = AddRect(*root, "Panel", {0.5f, 0.5f}, {0.0f, -40.0f}, {860.0f, 1320.0f});
-  auto* panelImage = panel->AddComponent<Image>();
-  panelImage->sprite = Resources::LoadSprite("ui/panel");
-  panelImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  GameObject* panel = AddCard(*root, {0.0f, -40.0f}, {860.0f, 1320.0f});
 
-  AddLabel(*panel, "Title", request.chooserTitle, {0.0f, 565.0f}, {800.0f, 110.0f}, 70.0f,
-           {0.36f, 0.16f, 0.44f, 1.0f}, true);
+  AddLabel(*panel, "Title", request.chooserTitle, {0.5f, 0.5f}, {0.0f, 565.0f}, {800.0f, 110.0f}, 70.0f, kInk, true);
   if (picture && picture->width() > 0 && picture->height() > 0) {
     // The picture being shared, at most 520 tall, keeping its shape.
     const float height = 520.0f;
@@ -134,11 +104,11 @@ void OpenChooser(const ShareRequest& request, const std::shared_ptr<Texture2D>& 
     thumb->sprite = Sprite::FromTexture(picture, 100.0f, "share/picture");
     thumb->raycastTarget = false;
   }
-  AddLabel(*panel, "Subject", request.subject, {0.0f, -105.0f}, {800.0f, 70.0f}, 44.0f, {0.30f, 0.20f, 0.35f, 1.0f},
-           false);
+  AddLabel(*panel, "Subject", request.subject, {0.5f, 0.5f}, {0.0f, -105.0f}, {800.0f, 70.0f}, 44.0f,
+           {0.30f, 0.20f, 0.35f, 1.0f}, false);
   const ShareTexts& texts = request.texts;
-  AddLabel(*panel, "Saved", texts.savedTo + " " + std::filesystem::path(path).filename().string(), {0.0f, -165.0f},
-           {800.0f, 56.0f}, 34.0f, {0.45f, 0.40f, 0.50f, 1.0f}, false);
+  AddLabel(*panel, "Saved", texts.savedTo + " " + std::filesystem::path(path).filename().string(), {0.5f, 0.5f},
+           {0.0f, -165.0f}, {800.0f, 56.0f}, 34.0f, {0.45f, 0.40f, 0.50f, 1.0f}, false);
 
   AddChoice(*panel, "Open Picture", texts.openPicture, {0.0f, -275.0f}, {0.40f, 0.72f, 0.95f, 1.0f},
             [path, toast = texts.inPicturesFolder] {
