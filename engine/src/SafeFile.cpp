@@ -48,6 +48,26 @@ void WriteAll(int fd, std::string_view contents, const std::string& tmp) {
   }
 }
 
+enum class FlushToDisk { No, Yes };
+
+// Writes all of `contents` into `fd`, the file just made at `path`, and closes it. Nothing half
+// written stays: on any failure the file is closed and removed before the error is thrown.
+void FillAndClose(int fd, std::string_view contents, const std::string& path, FlushToDisk flush) {
+  try {
+    WriteAll(fd, contents, path);
+    if (flush == FlushToDisk::Yes && ::fsync(fd) != 0) ThrowErrno(errno, fmt::format("cannot flush \"{}\"", path));
+  } catch (...) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    throw;
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    ThrowErrno(error, fmt::format("cannot close \"{}\"", path));
+  }
+}
+
 // O_EXCL with O_CREAT never opens what is already there, a link included (POSIX), so a
 // link planted at the name cannot lead the write to its target.
 int CreateExclusively(const std::string& path) {
@@ -72,19 +92,7 @@ void WriteFileAtomically(const std::string& path, std::string_view contents) {
   const std::string tmp = path + ".tmp";
   const int fd = CreateTemporary(tmp);
   if (fd < 0) ThrowErrno(errno, fmt::format("cannot create \"{}\"", tmp));
-  try {
-    WriteAll(fd, contents, tmp);
-    if (::fsync(fd) != 0) ThrowErrno(errno, fmt::format("cannot flush \"{}\"", tmp));
-  } catch (...) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(tmp.c_str());
-    ThrowErrno(error, fmt::format("cannot close \"{}\"", tmp));
-  }
+  FillAndClose(fd, contents, tmp, FlushToDisk::Yes);
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(tmp.c_str());
@@ -96,18 +104,7 @@ void WriteFileAtomically(const std::string& path, std::string_view contents) {
 void WriteNewFile(const std::string& path, std::string_view contents) {
   const int fd = CreateExclusively(path);
   if (fd < 0) ThrowErrno(errno, fmt::format("cannot create \"{}\"", path));
-  try {
-    WriteAll(fd, contents, path);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    throw;
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(path.c_str());
-    ThrowErrno(error, fmt::format("cannot close \"{}\"", path));
-  }
+  FillAndClose(fd, contents, path, FlushToDisk::No);
 }
 
 std::string KeepAside(const std::string& path) {
