@@ -61,7 +61,7 @@ void MakeSlimes::Start() {
   SaveData::dataPath = SaveData::DefaultPath();
   engine::GameObject* body = slimeObject.Get();
   meshDeformer = body ? body->GetComponent<MeshDeformer>() : nullptr;
-  ReportState(2, "MakeSlimes");
+  Constant::ReportState(2, "MakeSlimes");
 }
 
 void MakeSlimes::Update() {
@@ -130,7 +130,7 @@ void MakeSlimes::NextStep() {
     case 3:
       Show(timerPanel, false);
       Show(namePanel, true);
-      ReportState(4, "NextStep");
+      Constant::ReportState(4, "NextStep");
       break;
     default: break;
   }
@@ -223,14 +223,14 @@ void MakeSlimes::SaveSlimes() {
   SaveData::SaveSlimes(*root);
   engine::Log::Message(fmt::format("Slime {}", root->UserCreatedSlimes->size()));
   Show(namePanel, false);
-  ReportState(5, "SaveSlimes");
+  Constant::ReportState(5, "SaveSlimes");
   Show(playWithSlimePanel, true);
 }
 
 void MakeSlimes::ClickOnPlayButton() {
   StaticScript::PlayClick();
   engine::SceneManager::LoadScene("Scene");
-  ReportState(2, "ClickOnPlayButton");
+  Constant::ReportState(2, "ClickOnPlayButton");
 }
 
 void MakeSlimes::ClickOnHomeButton() {
@@ -243,7 +243,7 @@ void MakeSlimes::ClickOnCloseButton() {
   // Typing goes nowhere behind the question.
   if (engine::InputField* field = engine::InputField::focused()) field->DeactivateInputField();
   Show(ClosePanel, true);
-  ReportState(4, "ClickOnCloseButton");
+  Constant::ReportState(4, "ClickOnCloseButton");
 }
 
 void MakeSlimes::ClickOnCloseNo() {
@@ -254,14 +254,6 @@ void MakeSlimes::ClickOnCloseNo() {
 void MakeSlimes::ClickOnCloseYes() {
   StaticScript::PlayClick();
   engine::SceneManager::LoadScene("mainScene");
-}
-
-void MakeSlimes::ReportState(int code, const char* operation) {
-  if (Constant* bridge = Constant::instance.Get()) {
-    bridge->changeState(code);
-  } else {
-    engine::Log::Error(fmt::format("{}: no host bridge (Constant) is registered", operation));
-  }
 }
 
 engine::Material& MakeSlimes::SlimeLayer(int element) {

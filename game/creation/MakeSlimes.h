@@ -123,7 +123,6 @@ class MakeSlimes : public engine::Component {
   // Appends the slime to the slime file's list and selects it; once per slime.
   void SaveSlimes();
   void StartTimedPhase();
-  void ReportState(int code, const char* operation);
   engine::Material& SlimeLayer(int element);
   void ApplySlimesTypeFactorsOp(int type) { ApplySlimesTypeFactors(static_cast<SlimeType>(type)); }
 

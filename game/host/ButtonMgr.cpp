@@ -12,19 +12,11 @@
 #include "game/play/Data.h"
 #include "game/shell/LocalizationManager.h"
 
-namespace {
-// The buttons decide once, when their scene starts; without a bridge (a scene set up
-// wrongly) they stay hidden and say why.
-Constant* Bridge(const char* what) {
-  Constant* bridge = Constant::instance.Get();
-  if (!bridge) engine::Log::Error(fmt::format("ButtonMgr.{}: no host bridge (Constant) is registered", what));
-  return bridge;
-}
-}  // namespace
-
 void ButtonMgr::Start() {
+  // The buttons decide once, when their scene starts; without a bridge (a scene set up
+  // wrongly) they stay hidden and say why.
   gameObject().SetActive(false);
-  Constant* bridge = Bridge("Start");
+  Constant* bridge = Constant::Registered("ButtonMgr.Start");
   if (!bridge) return;
   switch (name) {
     case BTN::REWARD:
@@ -74,15 +66,15 @@ void ButtonMgr::ShowAgeBadge() {
 }
 
 void ButtonMgr::exit() {
-  if (Constant* bridge = Bridge("exit")) bridge->exit();
+  if (Constant* bridge = Constant::Registered("ButtonMgr.exit")) bridge->exit();
 }
 
 void ButtonMgr::clickYS() {
-  if (Constant* bridge = Bridge("clickYS")) bridge->clickYS();
+  if (Constant* bridge = Constant::Registered("ButtonMgr.clickYS")) bridge->clickYS();
 }
 
 void ButtonMgr::more() {
-  if (Constant* bridge = Bridge("more")) bridge->moreGame();
+  if (Constant* bridge = Constant::Registered("ButtonMgr.more")) bridge->moreGame();
 }
 
 void ButtonMgr::changeLang() {
@@ -93,7 +85,7 @@ void ButtonMgr::changeLang() {
 }
 
 void ButtonMgr::clickReward() {
-  Constant* bridge = Bridge("clickReward");
+  Constant* bridge = Constant::Registered("ButtonMgr.clickReward");
   if (!bridge) return;
   if (bridge->getChannel() == "hwedu") {
     std::int32_t total = AddCoins(300);

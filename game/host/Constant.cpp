@@ -100,6 +100,16 @@ void Constant::openVideo(std::function<void()> callback) {
   Activity()->openVideo();
 }
 
+Constant* Constant::Registered(std::string_view caller) {
+  Constant* bridge = instance.Get();
+  if (!bridge) engine::Log::Error(fmt::format("{}: no host bridge (Constant) is registered", caller));
+  return bridge;
+}
+
+void Constant::ReportState(int state, std::string_view caller) {
+  if (Constant* bridge = Registered(caller)) bridge->changeState(state);
+}
+
 void Constant::changeState(int state) {
   engine::Log::Message(fmt::format("changeState{}", state));
   if (CallsHost()) Activity()->changeState(state);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -18,6 +19,11 @@ class Constant : public engine::Component {
  public:
   // The app-wide bridge; reads as none once its object is destroyed.
   static engine::Ref<Constant> instance;
+  // The registered bridge. Every scene has one, so with none (a scene set up wrongly) this
+  // logs the error "<caller>: no host bridge (Constant) is registered" and gives nullptr.
+  static Constant* Registered(std::string_view caller);
+  // changeState(state) on the registered bridge; with none, the error line of Registered.
+  static void ReportState(int state, std::string_view caller);
 
   bool isTest = true;
   int nStatus = 0;

@@ -11,19 +11,8 @@
 #include "game/host/Constant.h"
 #include "game/play/ShareScreenshot.h"
 
-namespace {
-
-// The app-wide bridge; every scene has one, so its absence is a set-up fault worth a clear line.
-Constant* Bridge(const char* operation) {
-  Constant* bridge = Constant::instance.Get();
-  if (!bridge) engine::Log::Error(fmt::format("{}: no host bridge (Constant) is registered", operation));
-  return bridge;
-}
-
-}  // namespace
-
 void GameManager::Start() {
-  if (Constant* bridge = Bridge("GameManager")) bridge->changeState(2);
+  Constant::ReportState(2, "GameManager");
 }
 
 void GameManager::Update() {
@@ -33,11 +22,11 @@ void GameManager::Update() {
 void GameManager::ClickOnHomeButton() {
   StaticScript::PlayClick();
   engine::SceneManager::LoadScene("mainScene");
-  if (Constant* bridge = Bridge("ClickOnHomeButton")) bridge->changeState(5);
+  Constant::ReportState(5, "ClickOnHomeButton");
 }
 
 void GameManager::VideoGetCoins() {
-  if (Constant* bridge = Bridge("VideoGetCoins")) bridge->openVideo([] { AddCoins(kVideoReward); });
+  if (Constant* bridge = Constant::Registered("VideoGetCoins")) bridge->openVideo([] { AddCoins(kVideoReward); });
 }
 
 void GameManager::OnScreenShotClick() {

@@ -37,10 +37,7 @@ engine::Task GamePlayTimmer::CountDown(int maxtime) {
 void GamePlayTimmer::TimeIsUp() {
   timeIsUp_ = true;
   if (engine::GameObject* popup = gameOverPopup.Get()) popup->SetActive(true);
-  if (Constant* bridge = Constant::instance.Get())
-    bridge->changeState(3);
-  else
-    engine::Log::Error("GamePlayTimmer: no host bridge (Constant) is registered");
+  Constant::ReportState(3, "GamePlayTimmer");
   // The coin generator and its sound sit on the timer's own object.
   if (auto* coins = gameObject().GetComponent<GenerateCoins>()) coins->SetEnabled(false);
   if (auto* sound = gameObject().GetComponent<engine::AudioSource>()) sound->Stop();
