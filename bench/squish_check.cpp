@@ -5,7 +5,7 @@
 //             rubs it), on the workshop's own body and look;
 //   grown     the workshop's slime rubbed to its full size, in the colour step.
 // Per phase (press and hold, drag, release and settle) it prints the worst frame's folded
-// facets and sharpest crease (scenes/lab/SquishCheck.h says what they are). It exits with 1
+// facets, sharpest crease and largest pull (scenes/lab/SquishCheck.h says what they are). It exits with 1
 // when any frame of any row folds a facet.
 //
 //   build/release/bench_squish_check                    # every row
@@ -87,18 +87,37 @@ void RescalePlayBodies() {
   for (MeshDeformer* d : deformers) Rescale(d->gameObject(), d->gameObject(), gBodyScale);
 }
 
-void RescaleWorkshopSeat() {
-  if (gSeatScale <= 0.0f) return;
+float gSetScale = 0.0f;
+
+// The workshop at another seat scale (the slime the same size in the world), and the whole
+// set (camera, bowl, slime) at another size in the world, the picture unchanged.
+void RescaleWorkshop() {
   engine::GameObject* seat = engine::GameObject::Find("Slime Seat", true);
   engine::GameObject* slime = seat ? seat->Find("Slime") : nullptr;
-  if (slime) Rescale(*seat, *slime, gSeatScale);
+  if (!slime) return;
+  if (gSeatScale > 0.0f) Rescale(*seat, *slime, gSeatScale);
+  if (gSetScale <= 0.0f) return;
+  for (const auto& root : engine::SceneManager::GetActiveScene().roots()) {
+    engine::Transform& t = root->transform();
+    if (root->GetComponent<engine::Camera>() || root.get() == seat) {
+      t.localPosition *= gSetScale;
+    } else if (root->name == "Table Mat" || root->name == "Bowl") {
+      t.localPosition *= gSetScale;
+      t.localScale *= gSetScale;
+    }
+  }
+  auto* filter = slime->GetComponent<engine::MeshFilter>();
+  auto mesh = filter->sharedMesh->Clone();
+  for (auto& v : mesh->MutableVertices()) v *= gSetScale;
+  mesh->MarkChanged();
+  filter->sharedMesh = mesh;
 }
 
 std::optional<scenes::SquishFigures> RunRow(Row row, int kind) {
   const auto type = static_cast<SlimeType>(kind);
   if (row == Row::Play) return scenes::SquishInPlay(type, RescalePlayBodies);
   return scenes::SquishInWorkshop(type, row == Row::Grown ? scenes::WorkshopStage::Grown : scenes::WorkshopStage::Fresh,
-                                  RescaleWorkshopSeat);
+                                  RescaleWorkshop);
 }
 
 }  // namespace
@@ -114,6 +133,8 @@ int main(int argc, char** argv) {
       shots = argv[++i];
     } else if (!std::strcmp(argv[i], "--body-scale") && i + 1 < argc) {
       gBodyScale = static_cast<float>(std::atof(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--set-scale") && i + 1 < argc) {
+      gSetScale = static_cast<float>(std::atof(argv[++i]));
     } else if (!std::strcmp(argv[i], "--seat-scale") && i + 1 < argc) {
       gSeatScale = static_cast<float>(std::atof(argv[++i]));
     } else if (!std::strcmp(argv[i], "--kind") && i + 1 < argc) {
@@ -179,9 +200,9 @@ int main(int argc, char** argv) {
     return finish(0);
   }
 
-  std::printf("%-9s %-14s | %-15s | %-15s | %-15s\n", "row", "kind", "press + hold", "drag", "release");
-  std::printf("%-9s %-14s | %6s %8s | %6s %8s | %6s %8s\n", "", "", "folded", "crease", "folded", "crease", "folded",
-              "crease");
+  std::printf("%-9s %-14s | %-21s | %-21s | %-21s\n", "row", "kind", "press + hold", "drag", "release");
+  std::printf("%-9s %-14s |%s|%s|%s\n", "", "", " folded  crease  pull ", " folded  crease  pull ",
+              " folded  crease  pull ");
   int worstFolded = 0;
   float worstCrease = 0.0f;
   for (Row row : kRows) {
@@ -190,9 +211,10 @@ int main(int argc, char** argv) {
       if (onlyKind >= 0 && kind != onlyKind) continue;
       const auto f = RunRow(row, kind);
       if (!f) continue;  // the kind has no look (or no base) there
-      std::printf("%-9s %-14s | %6d %7.1f° | %6d %7.1f° | %6d %7.1f°\n", RowName(row), KindName(kind),
-                  f->press.foldedFacets, f->press.sharpestCrease, f->drag.foldedFacets, f->drag.sharpestCrease,
-                  f->release.foldedFacets, f->release.sharpestCrease);
+      std::printf("%-9s %-14s |", RowName(row), KindName(kind));
+      for (const scenes::SquishPhase* p : {&f->press, &f->drag, &f->release})
+        std::printf(" %6d %6.1f° %4.1f%% |", p->foldedFacets, p->sharpestCrease, p->largestPull);
+      std::printf("\n");
       for (const scenes::SquishPhase* p : {&f->press, &f->drag, &f->release}) {
         worstFolded = std::max(worstFolded, p->foldedFacets);
         worstCrease = std::max(worstCrease, p->sharpestCrease);

@@ -43,6 +43,9 @@ class MeshDeformer : public engine::Component {
 
   bool isSetUp() const { return kernel_.planned(); }
   const std::shared_ptr<engine::Mesh>& mesh() const { return deformingMesh; }
+  // How far vertex i stands from its rest position now (local units): the springs' own
+  // surface, without a ripple's waves.
+  float displacementOf(std::size_t i) const { return glm::length(displacedVertices.Get(i) - originalVertices.Get(i)); }
 
  private:
   friend struct MeshDeformerTestAccess;

@@ -36,14 +36,21 @@ using glm::vec4;
 
 // Timer units a second of moving drag: a phase (from 1 to past 10) takes 3 s of rubbing.
 constexpr float kTimerSpeed = 3.0f;
-// The slime grows from a scale of 1.5 to about 2.43 in the workshop, and the grown slime sits
-// in the bowl with room around it (1.45 world units across the middle). The deformer springs
-// back in mesh units and measures pushes in the body's scaled units, so a seat that scales
-// the body down (on a mesh grown to match) keeps the surface from crumpling under the
-// workshop's strong pushes, as the play scene's small body scale does.
+// The slime grows from a scale of 1.5 to about 2.43 in the workshop (the wizard sets its
+// scale), and the grown slime sits in the bowl with room around it (1.45 units across the
+// middle at the play scene's size). The deformer measures a push's reach in units of that
+// scale, the push point stands a fixed 0.1 world units off the surface, and the springs pull
+// back in mesh units: so the seat's scale alone decides how far the workshop's strong pushes
+// draw the surface. Under a seat that scales the body down to a twentieth or so (on a mesh
+// grown to match) no vertex is drawn into the push point, where a seat at 0.3 folded the
+// surface over. A small seat also keeps the pull small in the world; the whole set (camera,
+// bowl, slime) is built at a third of the play scene's size, the picture unchanged, so the
+// same pull is three times as large on the slime.
 constexpr float kStartScale = 1.5f;
-constexpr float kSeatScale = 0.3f;
-constexpr float kMeshGrowth = 1.45f / (2.43f * kSeatScale);
+constexpr float kSetScale = 0.3f;
+constexpr float kSeatScale = 0.07f;
+constexpr float kGrownRadius = 1.45f * kSetScale;
+constexpr float kMeshGrowth = kGrownRadius / (2.43f * kSeatScale);
 
 constexpr vec4 kInk{0.30f, 0.14f, 0.40f, 1.0f};
 constexpr vec4 kSoftInk{0.45f, 0.32f, 0.55f, 1.0f};
@@ -126,7 +133,7 @@ std::vector<std::string> OfferedNames() {
 GameObject* BuildSlime(engine::Scene& scene, std::vector<std::shared_ptr<engine::Material>>& kindMaterials) {
   using namespace engine;
   GameObject* seat = scene.CreateObject("Slime Seat");
-  seat->transform().localPosition = scenes::kSlimeSeat;
+  seat->transform().localPosition = scenes::kSlimeSeat * kSetScale;
   seat->transform().localScale = vec3(kSeatScale);
   const scenes::SlimeBodyRecipe& jelly = scenes::kSlimeBodies[scenes::kJellyBody];
   GameObject* slime = scenes::AddSlimeBody(*seat, jelly, 2.0f, kMeshGrowth, kStartScale);
@@ -167,13 +174,13 @@ void BuildWorkshopScene(engine::Scene& scene) {
 
   // ---- The bowl on its table, seen from above and in front; the bowl sits in the upper half
   // of the screen, over the cards.
-  Camera* camera = scenes::AddCamera(scene, {0.0f, 6.4f, -8.2f}, {0.0f, -1.55f, 0.0f});
+  Camera* camera = scenes::AddCamera(scene, vec3(0.0f, 6.4f, -8.2f) * kSetScale, vec3(0.0f, -1.55f, 0.0f) * kSetScale);
   camera->fieldOfView = 50.0f;
   camera->backgroundBottom = {0.99f, 0.84f, 0.90f, 1.0f};
   camera->backgroundTop = {0.68f, 0.82f, 0.99f, 1.0f};
   Light* light = scenes::AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
   light->color = {1.0f, 0.97f, 0.93f};
-  scenes::AddBowlOnTable(scene);
+  scenes::AddBowlOnTable(scene, kSetScale);
 
   std::vector<std::shared_ptr<Material>> kindMaterials;
   GameObject* slime = BuildSlime(scene, kindMaterials);

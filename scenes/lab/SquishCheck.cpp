@@ -90,6 +90,10 @@ void Measure(const Body& body, SquishPhase& worst) {
     if (glm::dot(Facing(v, &tri[t]), body.restFacing[t / 3]) < 0.0f) ++folded;
   float lowestCos = 1.0f;
   for (const auto& [a, b] : body.edges) lowestCos = std::min(lowestCos, glm::dot(n[a], n[b]));
+  float farthest = 0.0f;
+  for (std::size_t i = 0; i < v.size(); ++i) farthest = std::max(farthest, body.deformer->displacementOf(i));
+  const float radius = 0.5f * (body.filter->sharedMesh->boundsMax().x - body.filter->sharedMesh->boundsMin().x);
+  worst.largestPull = std::max(worst.largestPull, radius > 0.0f ? 100.0f * farthest / radius : 0.0f);
   worst.foldedFacets = std::max(worst.foldedFacets, folded);
   worst.sharpestCrease =
       std::max(worst.sharpestCrease, std::acos(std::clamp(lowestCos, -1.0f, 1.0f)) * 57.2957795f);

@@ -4,7 +4,9 @@
 // frames a second) on the slime a scene really shows, counting frame by frame
 //   folded facets: body triangles whose facing has turned against their rest facing;
 //   the sharpest crease: the largest angle between the shading normals of two neighbouring
-//   vertices, as the renderer receives them.
+//   vertices, as the renderer receives them;
+//   the largest pull: how far the surface moves from rest at its most (the springs' own
+//   surface, a ripple's waves left out), in hundredths of the body's radius.
 // The worst frame of each phase is kept. The game's services must be running (the scenes are
 // loaded through the build list) on a fixed frame step.
 
@@ -21,6 +23,7 @@ namespace scenes {
 struct SquishPhase {
   int foldedFacets = 0;
   float sharpestCrease = 0.0f;  // degrees
+  float largestPull = 0.0f;     // per cent of the body's radius
 };
 
 struct SquishFigures {

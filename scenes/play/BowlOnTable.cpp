@@ -39,10 +39,11 @@ std::shared_ptr<engine::Texture2D> TableclothTexture() {
 
 }  // namespace
 
-void AddBowlOnTable(engine::Scene& scene) {
+void AddBowlOnTable(engine::Scene& scene, float scale) {
   using namespace engine;
   GameObject* mat = scene.CreateObject("Table Mat");
-  mat->transform().localPosition = {0.0f, -0.06f, 0.0f};
+  mat->transform().localPosition = glm::vec3(0.0f, -0.06f, 0.0f) * scale;
+  mat->transform().localScale = glm::vec3(scale);
   mat->AddComponent<MeshFilter>()->sharedMesh = art::MakeEllipsoidMesh({3.3f, 0.05f, 3.3f}, 64, 12);
   auto matSurface = std::make_shared<Material>();
   matSurface->name = "Mat";
@@ -53,6 +54,7 @@ void AddBowlOnTable(engine::Scene& scene) {
   mat->AddComponent<MeshRenderer>()->sharedMaterials = {matSurface};
 
   GameObject* bowl = scene.CreateObject("Bowl");
+  bowl->transform().localScale = glm::vec3(scale);
   bowl->AddComponent<MeshFilter>()->sharedMesh = art::MakeBowlMesh(2.3f, 1.15f, 72);
   auto glaze = std::make_shared<Material>();
   glaze->name = "Bowl Glaze";

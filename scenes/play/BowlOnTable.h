@@ -35,8 +35,9 @@ inline constexpr int kSlimeShadingSmoothing = 1;
 // Mesh units per unit of a body's recipe: lengths on the body's surface (a ripple) use it.
 inline constexpr float kSlimeMeshGrowth = kSlimeRadius / kSlimeScale;
 
-// The dotted table mat and the glazed bowl on it, at the scene's origin.
-void AddBowlOnTable(engine::Scene& scene);
+// The dotted table mat and the glazed bowl on it, at the scene's origin, `scale` times their
+// usual size in the world.
+void AddBowlOnTable(engine::Scene& scene, float scale = 1.0f);
 // A body of `recipe` under `parent`: the blob mesh, decoration layer 0 (clear, tiled) over
 // body surface 1, a collider the pointer's rays hit and a deformer. The mesh is `meshGrowth`
 // times the recipe's size and drawn at `scale`; the play scene's by default.
