@@ -183,10 +183,8 @@ TEST_F(MeshDeformerInputTest, WithMultiTouchOffOnlyTheFirstFingerPushes) {
   EXPECT_EQ(Frame({slime}), Pushes{2});
 }
 
-// The 3D ray tests also return 2D box colliders (sprite buttons), so a sprite between the
-// camera and the slime takes the nearest hit and the pointer's nearest-hit push is lost;
-// only the all-hits push still reaches the slime. Disabled until the engine keeps 2D
-// colliders out of Physics::Raycast / RaycastAll (they have their own point test).
+// A sprite button (a 2D box collider) between the camera and the slime takes neither push:
+// the 3D ray tests pass over 2D colliders, which have their own point test.
 TEST_F(MeshDeformerInputTest, ASpriteColliderInFrontDoesNotEatTheNearestHitPush) {
   auto* slime = Slime(0);
   auto* sprite = scene().CreateObject("sprite button");
@@ -247,7 +245,7 @@ TEST_F(MouseDragTest, TheSoundPlaysWhileThePointerMovesAcrossTheSlime) {
   Pointer(InputEvent::Type::PointerMove, at + glm::vec2(3, 4));
   Frames(1);
   EXPECT_TRUE(source->isPlaying());
-  EXPECT_GE(source->time(), played);  // not restarted while playing
+  EXPECT_GT(source->time(), played);  // not restarted while playing: it played on
   Frames(1);  // held still
   EXPECT_FALSE(MakeSlimes::mouseMoving);
   EXPECT_FALSE(source->isPlaying());

@@ -101,7 +101,12 @@ TEST_F(CoinEarningTest, TheEarningSoundFollowsTheFingersSpeedAndIsSilentAtRest) 
     EXPECT_TRUE(sound->isPlaying()) << step;
     return sound->volume;
   };
-  PressHere();
+  // A press that already moves in its own frame starts the sound at once, before any payment.
+  at.x += 3.0f;
+  Press(at);
+  Frames(1);
+  EXPECT_TRUE(sound->isPlaying());
+  EXPECT_EQ(Coins(), 0);
   const float slow = dragAt(2.0f);   // 100 px/s
   const float brisk = dragAt(12.0f);  // 600 px/s
   const float fast = dragAt(60.0f);   // 3000 px/s, past full speed
@@ -191,13 +196,23 @@ class TimeUpTest : public PlayTimerTest {
  protected:
   void RunOutWhileDragging() {
     timer->timeMaxInSeconds = 0;
-    Move({200, 300});
+    glm::vec2 at{200, 300};
+    Move(at);
     Frames(1);
-    Press({200, 300});
+    Press(at);
     Frames(1);
     ASSERT_FALSE(popup->activeSelf());
-    Frames(60);
+    // Dragging on up to the time-up frame: each payment starts the earning sound, and moving
+    // keeps it playing, so only the time-up step can stop it.
+    bool soundBeforeTimeUp = false;
+    for (int frame = 0; frame < 100 && !timer->timeIsUp(); ++frame) {
+      soundBeforeTimeUp = sound->isPlaying();
+      at.x += 3.0f;
+      Move(at);
+      Frames(1);
+    }
     ASSERT_TRUE(timer->timeIsUp());
+    ASSERT_TRUE(soundBeforeTimeUp);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/data/Coins.h"
+#include "game/diagnostics/StaticScript.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayFixture.h"
 #include "game/play/ShareScreenshot.h"
@@ -64,6 +65,31 @@ TEST_F(HeaderTest, StartReportsStateTwoAndTheCoinTextFollowsTheStoreEveryFrame) 
   engine::PlayerPrefs::SetInt("coins", 12345);
   Frames(1);
   EXPECT_EQ(coinsText->text, "12345");
+}
+
+TEST_F(HeaderTest, HomeAndShareClickAndTheCoinVideoMakesNoSound) {
+  engine::SceneManager::AddToBuildList("mainScene", [](engine::Scene& s) { s.CreateObject("Main Marker"); });
+  engine::GameObject* reporter = scene().CreateObject("StaticScript");
+  auto* click = reporter->AddComponent<engine::AudioSource>();
+  click->clip = std::make_shared<engine::AudioClip>();
+  click->clip->samples.assign(4410, 0);
+  reporter->AddComponent<StaticScript>()->adSrc = click;
+  struct Case {
+    const char* button;
+    void (GameManager::*press)();
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"home", &GameManager::ClickOnHomeButton, true},
+      {"share", &GameManager::OnScreenShotClick, true},
+      {"coin video", &GameManager::VideoGetCoins, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    click->Stop();
+    (manager->*c.press)();
+    EXPECT_EQ(click->isPlaying(), c.clicks);
+  }
 }
 
 TEST_F(HeaderTest, HomeAsksForTheMainSceneThenReportsStateFive) {
