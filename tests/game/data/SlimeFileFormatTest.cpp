@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Lava()},
         Accepted{"any key order", R"({"SelectedSlime":{"Id":3,"slimeType":4},"UserCreatedSlimes":[]})", 0, Lava()},
         Accepted{"unknown keys anywhere, nested too",
-                 R"({"version":2,"UserCreatedSlimes":[{"Id":3,"sparkle":{"a":[1,[2,{"b":null}]]},"slimeType":4}],"x":"y"})", 1,
+                 R"({"version":2,"UserCreatedSlimes":[{"Id":3,"sparkle":{"a":[1,[2,{"b":null}]]},"shine":"bright","level":7,"wet":true,"glow":null,"slimeType":4}],"x":"y"})", 1,
                  Lava()},
         Accepted{"missing keys keep construction values", R"({"UserCreatedSlimes":[{}]})", 1, UserSlimeData{}},
         Accepted{"a leading byte-order mark", "\xEF\xBB\xBF{\"UserCreatedSlimes\":[{\"Id\":3,\"slimeType\":4}]}", 1, Lava()},

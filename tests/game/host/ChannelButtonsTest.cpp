@@ -179,6 +179,11 @@ TEST_F(HealthTest, ByChannelTheNoticeShowsForThreeSecondsOrIsSkipped) {
     StartNotice();
     EXPECT_EQ(engine::PlayerPrefs::GetString("lang"), c.lang);
     EXPECT_EQ(bridge->Language, c.lang);
+    // The notice and the language each ask the bridge for the channel, each with its line.
+    const std::vector<std::string> lines = Messages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("getChannel：", 0) == 0; }),
+              2);
     if (!c.shown) {
       EXPECT_FALSE(notice);  // hidden, then gone with its scene
       EXPECT_EQ(Active(), "MainMenu");
