@@ -13,6 +13,10 @@
 //   build/release/bench_squish_check --body-scale 0.3   # the play bodies at another scale,
 //                                                       # the same size in the world
 //   build/release/bench_squish_check --seat-scale 0.1   # the workshop's seat likewise
+//   build/release/bench_squish_check --set-scale 0.5    # the whole workshop set at another
+//                                                       # size in the world, the same picture
+//   build/release/bench_squish_check --hold 120 --drag 40 90   # another gesture: hold 120
+//                                                       # frames, drag 40 px over 90 frames
 //   build/release/bench_squish_check --write-script F --row workshop|grown|play [--kind N]
 //       [--shots PREFIX]   # the row's gesture as an input script with screenshots, for
 //                          # build/gloopery --scene CreateSlime (or Scene) --script F
@@ -30,6 +34,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Renderers.h"
 #include "engine/Ripple.h"
@@ -78,6 +83,7 @@ void Rescale(engine::GameObject& scaled, engine::GameObject& body, float newScal
 }
 
 float gBodyScale = 0.0f, gSeatScale = 0.0f;
+scenes::SquishGesture gGesture;
 
 void RescalePlayBodies() {
   if (gBodyScale <= 0.0f) return;
@@ -88,6 +94,7 @@ void RescalePlayBodies() {
 }
 
 float gSetScale = 0.0f;
+void ShrinkSet(engine::GameObject& seat, engine::GameObject& slime);
 
 // The workshop at another seat scale (the slime the same size in the world), and the whole
 // set (camera, bowl, slime) at another size in the world, the picture unchanged.
@@ -96,7 +103,12 @@ void RescaleWorkshop() {
   engine::GameObject* slime = seat ? seat->Find("Slime") : nullptr;
   if (!slime) return;
   if (gSeatScale > 0.0f) Rescale(*seat, *slime, gSeatScale);
-  if (gSetScale <= 0.0f) return;
+  if (gSetScale > 0.0f) ShrinkSet(*seat, *slime);
+}
+
+void ShrinkSet(engine::GameObject& seatObject, engine::GameObject& slimeObject) {
+  engine::GameObject* seat = &seatObject;
+  engine::GameObject* slime = &slimeObject;
   for (const auto& root : engine::SceneManager::GetActiveScene().roots()) {
     engine::Transform& t = root->transform();
     if (root->GetComponent<engine::Camera>() || root.get() == seat) {
@@ -115,9 +127,9 @@ void RescaleWorkshop() {
 
 std::optional<scenes::SquishFigures> RunRow(Row row, int kind) {
   const auto type = static_cast<SlimeType>(kind);
-  if (row == Row::Play) return scenes::SquishInPlay(type, RescalePlayBodies);
+  if (row == Row::Play) return scenes::SquishInPlay(type, gGesture, RescalePlayBodies);
   return scenes::SquishInWorkshop(type, row == Row::Grown ? scenes::WorkshopStage::Grown : scenes::WorkshopStage::Fresh,
-                                  RescaleWorkshop);
+                                  gGesture, RescaleWorkshop);
 }
 
 }  // namespace
@@ -133,6 +145,11 @@ int main(int argc, char** argv) {
       shots = argv[++i];
     } else if (!std::strcmp(argv[i], "--body-scale") && i + 1 < argc) {
       gBodyScale = static_cast<float>(std::atof(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--hold") && i + 1 < argc) {
+      gGesture.holdFrames = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--drag") && i + 2 < argc) {
+      gGesture.dragPixels = static_cast<float>(std::atof(argv[++i]));
+      gGesture.dragFrames = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--set-scale") && i + 1 < argc) {
       gSetScale = static_cast<float>(std::atof(argv[++i]));
     } else if (!std::strcmp(argv[i], "--seat-scale") && i + 1 < argc) {
@@ -149,8 +166,8 @@ int main(int argc, char** argv) {
       }
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--kind N] [--row play|workshop|grown] [--body-scale S] [--seat-scale S]\n"
-                   "          [--write-script FILE [--shots PREFIX]]\n",
+                   "usage: %s [--kind N] [--row play|workshop|grown] [--hold FRAMES] [--drag PIXELS FRAMES]\n"
+                   "          [--body-scale S] [--seat-scale S] [--set-scale S] [--write-script FILE [--shots PREFIX]]\n",
                    argv[0]);
       return 2;
     }
@@ -194,7 +211,7 @@ int main(int argc, char** argv) {
       f << scenes::WorkshopStageScript(static_cast<SlimeType>(kind),
                                        row == Row::Grown ? scenes::WorkshopStage::Grown : scenes::WorkshopStage::Fresh,
                                        *figures);
-    f << scenes::GestureScript(*figures, shots);
+    f << scenes::GestureScript(*figures, shots, gGesture);
     std::printf("wrote %s (press at %.0f, %.0f from the top-left); run it in --scene %s\n", scriptPath.c_str(),
                 figures->pressedAt.x, figures->pressedAt.y, row == Row::Play ? "Scene" : "CreateSlime");
     return finish(0);

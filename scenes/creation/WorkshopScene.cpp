@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/Material.h"
+#include "engine/Physics.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/Ui.h"
@@ -41,14 +42,14 @@ constexpr float kTimerSpeed = 3.0f;
 // middle at the play scene's size). The deformer measures a push's reach in units of that
 // scale, the push point stands a fixed 0.1 world units off the surface, and the springs pull
 // back in mesh units: so the seat's scale alone decides how far the workshop's strong pushes
-// draw the surface. Under a seat that scales the body down to a twentieth or so (on a mesh
+// draw the surface. Under a seat that scales the body down to a thirtieth or so (on a mesh
 // grown to match) no vertex is drawn into the push point, where a seat at 0.3 folded the
 // surface over. A small seat also keeps the pull small in the world; the whole set (camera,
-// bowl, slime) is built at a third of the play scene's size, the picture unchanged, so the
-// same pull is three times as large on the slime.
+// bowl, slime) is built at a fifth of the play scene's size, the picture unchanged, so the
+// same pull is five times as large on the slime.
 constexpr float kStartScale = 1.5f;
-constexpr float kSetScale = 0.3f;
-constexpr float kSeatScale = 0.07f;
+constexpr float kSetScale = 0.2f;
+constexpr float kSeatScale = 0.08f;
 constexpr float kGrownRadius = 1.45f * kSetScale;
 constexpr float kMeshGrowth = kGrownRadius / (2.43f * kSeatScale);
 
@@ -138,6 +139,10 @@ GameObject* BuildSlime(engine::Scene& scene, std::vector<std::shared_ptr<engine:
   const scenes::SlimeBodyRecipe& jelly = scenes::kSlimeBodies[scenes::kJellyBody];
   GameObject* slime = scenes::AddSlimeBody(*seat, jelly, 2.0f, kMeshGrowth, kStartScale);
   slime->name = "Slime";
+  // The pointer's rays hit the surface as it is drawn, so a held push point rises with the
+  // bulge it draws out and stays 0.1 off it: on the resting surface a long hold pulls the
+  // vertices under the finger into the point, and they fold over it.
+  slime->GetComponent<MeshCollider>()->sharedMesh = slime->GetComponent<MeshFilter>()->mesh();
   auto* squish = slime->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");
   squish->loop = true;

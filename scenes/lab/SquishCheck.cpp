@@ -25,10 +25,7 @@
 namespace scenes {
 namespace {
 
-constexpr int kHoldFrames = 30;
-constexpr int kDragFrames = 60;
 constexpr int kSettleFrames = 90;
-constexpr float kDragPixels = 150.0f;
 // The workshop: frames after a tap before the gesture, and the rub that grows the slime to
 // its full size (a phase takes 3 s of moving drag; the rub runs a little longer).
 constexpr int kAfterTapFrames = 10;
@@ -116,7 +113,7 @@ float RubOffset(int i) {
   return kRubPixels * (phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase);
 }
 
-std::optional<SquishFigures> Gesture() {
+std::optional<SquishFigures> Gesture(const SquishGesture& gesture) {
   Body body = FindShownBody();
   if (!body.deformer || !engine::Camera::main()) return std::nullopt;
   SquishFigures out;
@@ -125,16 +122,17 @@ std::optional<SquishFigures> Gesture() {
   Pointer(engine::InputEvent::Type::PointerMove, at);
   Steps(1);
   Pointer(engine::InputEvent::Type::PointerDown, at);
-  for (int i = 0; i < kHoldFrames; ++i) {
+  for (int i = 0; i < gesture.holdFrames; ++i) {
     Steps(1);
     Measure(body, out.press);
   }
-  for (int i = 1; i <= kDragFrames; ++i) {
-    Pointer(engine::InputEvent::Type::PointerMove, at + glm::vec2(kDragPixels * i / kDragFrames, 0.0f));
+  for (int i = 1; i <= gesture.dragFrames; ++i) {
+    Pointer(engine::InputEvent::Type::PointerMove,
+            at + glm::vec2(gesture.dragPixels * static_cast<float>(i) / static_cast<float>(gesture.dragFrames), 0.0f));
     Steps(1);
     Measure(body, out.drag);
   }
-  Pointer(engine::InputEvent::Type::PointerUp, at + glm::vec2(kDragPixels, 0.0f));
+  Pointer(engine::InputEvent::Type::PointerUp, at + glm::vec2(gesture.dragPixels, 0.0f));
   for (int i = 0; i < kSettleFrames; ++i) {
     Steps(1);
     Measure(body, out.release);
@@ -162,16 +160,17 @@ std::optional<int> BaseIndexOf(SlimeType kind) {
 
 }  // namespace
 
-std::optional<SquishFigures> SquishInPlay(SlimeType kind, const SceneTweak& tweak) {
+std::optional<SquishFigures> SquishInPlay(SlimeType kind, const SquishGesture& gesture, const SceneTweak& tweak) {
   if (!body::PlayLookOf(kind)) return std::nullopt;
   SelectKind(kind);
   engine::SceneManager::LoadSceneNow("Scene");
   if (tweak) tweak();
   Steps(3);
-  return Gesture();
+  return Gesture(gesture);
 }
 
-std::optional<SquishFigures> SquishInWorkshop(SlimeType kind, WorkshopStage stage, const SceneTweak& tweak) {
+std::optional<SquishFigures> SquishInWorkshop(SlimeType kind, WorkshopStage stage, const SquishGesture& gesture,
+                                              const SceneTweak& tweak) {
   const auto index = BaseIndexOf(kind);
   if (!index) return std::nullopt;
   engine::SceneManager::LoadSceneNow("CreateSlime");
@@ -200,7 +199,7 @@ std::optional<SquishFigures> SquishInWorkshop(SlimeType kind, WorkshopStage stag
     wizard->ClickOnColor(kRubColor);
     Steps(kAfterTapFrames);
   }
-  auto figures = Gesture();
+  auto figures = Gesture(gesture);
   if (figures) figures->rubbedAt = rubbedAt;
   return figures;
 }
@@ -222,7 +221,7 @@ std::string WorkshopStageScript(SlimeType kind, WorkshopStage stage, const Squis
   return f.str();
 }
 
-std::string GestureScript(const SquishFigures& figures, const std::string& shots) {
+std::string GestureScript(const SquishFigures& figures, const std::string& shots, const SquishGesture& gesture) {
   const float x = figures.pressedAt.x, y = figures.pressedAt.y;
   std::ostringstream f;
   f << "# The squish gesture: press, hold, drag, release, settle.\n"
@@ -230,10 +229,11 @@ std::string GestureScript(const SquishFigures& figures, const std::string& shots
     << "wait 1 frames\n"
     << "press " << x << " " << y << "\n"
     << "wait 2 frames\nscreenshot " << shots << "-press-1.png\n"
-    << "wait 28 frames\nscreenshot " << shots << "-press-2-hold.png\n";
-  for (int i = 1; i <= kDragFrames; ++i) {
-    f << "move " << x + kDragPixels * i / kDragFrames << " " << y << "\n";
-    if (i == kDragFrames / 2) f << "screenshot " << shots << "-drag-1.png\n";
+    << "wait " << std::max(1, gesture.holdFrames - 2) << " frames\nscreenshot " << shots << "-press-2-hold.png\n";
+  for (int i = 1; i <= gesture.dragFrames; ++i) {
+    f << "move " << x + gesture.dragPixels * static_cast<float>(i) / static_cast<float>(gesture.dragFrames) << " " << y
+      << "\n";
+    if (i == gesture.dragFrames / 2) f << "screenshot " << shots << "-drag-1.png\n";
     f << "wait 1 frames\n";
   }
   f << "screenshot " << shots << "-drag-2.png\n"

@@ -34,6 +34,14 @@ struct SquishFigures {
   glm::vec2 rubbedAt{0.0f};
 };
 
+// The gesture's hold and drag (frames at 60 a second, pixels to the right); the standard
+// gesture by default.
+struct SquishGesture {
+  int holdFrames = 30;
+  int dragFrames = 60;
+  float dragPixels = 150.0f;
+};
+
 // Where in the workshop the gesture is made: on the fresh slime as its base is picked (it
 // grows while the drag rubs it), or on the full-grown slime of the colour step.
 enum class WorkshopStage { Fresh, Grown };
@@ -43,16 +51,18 @@ using SceneTweak = std::function<void()>;
 
 // The play scene with a slime of `kind` selected (its own kind look). Nothing when the kind
 // shows no body there.
-std::optional<SquishFigures> SquishInPlay(SlimeType kind, const SceneTweak& tweak = {});
+std::optional<SquishFigures> SquishInPlay(SlimeType kind, const SquishGesture& gesture = {},
+                                          const SceneTweak& tweak = {});
 // The workshop with the base of `kind` picked (the workshop's kind look on the workshop's own
 // body), at `stage`. Nothing when no base gives the kind.
-std::optional<SquishFigures> SquishInWorkshop(SlimeType kind, WorkshopStage stage, const SceneTweak& tweak = {});
+std::optional<SquishFigures> SquishInWorkshop(SlimeType kind, WorkshopStage stage, const SquishGesture& gesture = {},
+                                              const SceneTweak& tweak = {});
 
 // Input script steps that do what a check did, for taking screenshots of it with the game:
 // bringing the workshop to `stage` with the base of `kind` picked (as SquishInWorkshop did to
 // give `figures`), and the gesture where `figures` pressed, with a screenshot at each moment
 // worth looking at, named `shots` + "-press-1.png" and so on.
 std::string WorkshopStageScript(SlimeType kind, WorkshopStage stage, const SquishFigures& figures);
-std::string GestureScript(const SquishFigures& figures, const std::string& shots);
+std::string GestureScript(const SquishFigures& figures, const std::string& shots, const SquishGesture& gesture = {});
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
-// The standard squish (press, hold, drag, release) never folds the surface of the slime a scene
-// shows: no body triangle turns against its rest facing in any frame, for every kind that the
-// play scene and the workshop (fresh and full-grown) show, each with its own look.
+// A squish (press, hold, drag, release) never folds the surface of the slime a scene shows: no
+// body triangle turns against its rest facing in any frame, for every kind that the play scene
+// and the workshop (fresh and full-grown) show, each with its own look: the standard gesture,
+// and a long still hold with a slow drag (where a pull has time to reach its full height).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -33,11 +34,11 @@ class SquishFoldsTest : public ::testing::Test {
     engine::PlayerPrefs::Close();
     engine::Runtime::Get().ResetForTests();
   }
-  static std::optional<scenes::SquishFigures> Squish(Where where, SlimeType kind) {
+  static std::optional<scenes::SquishFigures> Squish(Where where, SlimeType kind, const scenes::SquishGesture& gesture) {
     switch (where) {
-      case Where::Play: return scenes::SquishInPlay(kind);
-      case Where::WorkshopFresh: return scenes::SquishInWorkshop(kind, scenes::WorkshopStage::Fresh);
-      case Where::WorkshopGrown: return scenes::SquishInWorkshop(kind, scenes::WorkshopStage::Grown);
+      case Where::Play: return scenes::SquishInPlay(kind, gesture);
+      case Where::WorkshopFresh: return scenes::SquishInWorkshop(kind, scenes::WorkshopStage::Fresh, gesture);
+      case Where::WorkshopGrown: return scenes::SquishInWorkshop(kind, scenes::WorkshopStage::Grown, gesture);
     }
     return std::nullopt;
   }
@@ -49,22 +50,29 @@ TEST_F(SquishFoldsTest, NoKindFoldsAFacetInThePlaySceneOrTheWorkshop) {
     Where where;
     const char* name;
   } places[] = {{Where::Play, "play"}, {Where::WorkshopFresh, "workshop"}, {Where::WorkshopGrown, "workshop grown"}};
+  const struct {
+    scenes::SquishGesture gesture;
+    const char* name;
+  } gestures[] = {{{}, "standard gesture"}, {{.holdFrames = 120, .dragFrames = 120, .dragPixels = 20.0f}, "long hold"}};
   int shown = 0;
-  for (const auto& place : places) {
-    for (int k = 0; k < 12; ++k) {
-      const auto kind = static_cast<SlimeType>(k);
-      const bool hasLook = place.where == Where::Play ? body::PlayLookOf(kind).has_value()
-                                                      : body::WorkshopLookOf(kind).has_value();
-      if (!hasLook) continue;
-      const auto figures = Squish(place.where, kind);
-      ASSERT_TRUE(figures) << place.name << ", kind " << k << ": no slime came up";
-      ++shown;
-      EXPECT_EQ(figures->press.foldedFacets, 0) << place.name << ", kind " << k << ": press and hold";
-      EXPECT_EQ(figures->drag.foldedFacets, 0) << place.name << ", kind " << k << ": drag";
-      EXPECT_EQ(figures->release.foldedFacets, 0) << place.name << ", kind " << k << ": release";
+  for (const auto& [gesture, gestureName] : gestures) {
+    for (const auto& place : places) {
+      for (int k = 0; k < 12; ++k) {
+        const auto kind = static_cast<SlimeType>(k);
+        const bool hasLook = place.where == Where::Play ? body::PlayLookOf(kind).has_value()
+                                                        : body::WorkshopLookOf(kind).has_value();
+        if (!hasLook) continue;
+        const auto figures = Squish(place.where, kind, gesture);
+        ASSERT_TRUE(figures) << place.name << ", kind " << k << ": no slime came up";
+        ++shown;
+        const std::string where = std::string(place.name) + ", kind " + std::to_string(k) + ", " + gestureName;
+        EXPECT_EQ(figures->press.foldedFacets, 0) << where << ": press and hold";
+        EXPECT_EQ(figures->drag.foldedFacets, 0) << where << ": drag";
+        EXPECT_EQ(figures->release.foldedFacets, 0) << where << ": release";
+      }
     }
   }
-  EXPECT_EQ(shown, 10 + 8 + 8);
+  EXPECT_EQ(shown, 2 * (10 + 8 + 8));
 }
 
 }  // namespace
