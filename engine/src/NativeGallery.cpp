@@ -27,12 +27,7 @@ namespace engine {
 
 namespace {
 
-using native_dialog::AddButton;
-using native_dialog::AddCard;
-using native_dialog::AddLabel;
-using native_dialog::AddRect;
-using native_dialog::CreateShadedRoot;
-using native_dialog::kInk;
+using namespace native_dialog;
 
 constexpr int kColumns = 3;
 constexpr float kTile = 290.0f;      // a thumbnail's square, canvas units

@@ -21,12 +21,7 @@ namespace engine {
 
 namespace {
 
-using native_dialog::AddButton;
-using native_dialog::AddCard;
-using native_dialog::AddLabel;
-using native_dialog::AddRect;
-using native_dialog::CreateShadedRoot;
-using native_dialog::kInk;
+using namespace native_dialog;
 
 struct ShareState {
   std::function<bool(Texture2D&)> capture;
