@@ -161,6 +161,19 @@ struct Job {
   std::function<void(const MailResult&)> done;
 };
 
+// Ends a job, sent or refused: a mail that was not sent is a warning, then the job's
+// completion hears of it; a completion that throws is a warning too, not an escape.
+void Finish(const Job& job, const MailResult& result) {
+  if (!result.sent) Log::Warning(fmt::format("Mail: \"{}\" was not sent: {}", job.message.subject, result.error));
+  if (job.done) {
+    try {
+      job.done(result);
+    } catch (...) {
+      Log::Warning("Mail: the completion of a send failed");
+    }
+  }
+}
+
 class Worker {
  public:
   // False, and the job untouched, when kMaxWaitingMails are already waiting.
@@ -210,14 +223,7 @@ class Worker {
         sending_ = job.message.subject;
       }
       const MailResult result = Mail::SendNow(job.account, job.message);
-      if (!result.sent) Log::Warning(fmt::format("Mail: \"{}\" was not sent: {}", job.message.subject, result.error));
-      if (job.done) {
-        try {
-          job.done(result);
-        } catch (...) {
-          Log::Warning("Mail: the completion of a send failed");
-        }
-      }
+      Finish(job, result);
       {
         std::lock_guard lock(mutex_);
         --busy_;
@@ -362,14 +368,7 @@ void Mail::Send(MailAccount account, MailMessage message, std::function<void(con
   if (TheWorker().Push(job)) return;
   MailResult result;
   result.error = "too many mails are waiting to be sent";
-  Log::Warning(fmt::format("Mail: \"{}\" was not sent: {}", job.message.subject, result.error));
-  if (job.done) {
-    try {
-      job.done(result);
-    } catch (...) {
-      Log::Warning("Mail: the completion of a send failed");
-    }
-  }
+  Finish(job, result);
 }
 
 bool Mail::WaitIdle(std::chrono::milliseconds timeout) { return TheWorker().WaitIdle(timeout); }
