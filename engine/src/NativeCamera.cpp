@@ -1,7 +1,5 @@
 #include "engine/NativeCamera.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -12,6 +10,7 @@
 #include "engine/PictureFile.h"
 #include "engine/Runtime.h"
 #include "engine/Settings.h"
+#include "LocalTimeStamp.h"
 #include "PictureWorker.h"
 #include "V4l2Webcam.h"
 
@@ -52,11 +51,7 @@ std::string NewPhotoPath() {
   const std::filesystem::path folder = std::filesystem::path(Application::persistentDataPath()) / "Camera";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+  const std::string stamp = internal::LocalTimeStamp("%Y%m%d_%H%M%S");
   std::filesystem::path path = folder / fmt::format("IMG_{}.png", stamp);
   for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / fmt::format("IMG_{}-{}.png", stamp, n);
   return path.string();

@@ -1,7 +1,5 @@
 #include "engine/NativeShare.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -15,6 +13,7 @@
 #include "engine/SafeFile.h"
 #include "engine/Ui.h"
 #include "DesktopOpener.h"
+#include "LocalTimeStamp.h"
 #include "NativeDialog.h"
 
 namespace engine {
@@ -41,11 +40,7 @@ ShareState& S() {
 // through: the next free one is used. Throws std::system_error when nothing can be written.
 std::string WriteNewPicture(const std::string& png) {
   const std::filesystem::path folder = Application::picturesPath();
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+  const std::string stamp = internal::LocalTimeStamp("%Y%m%d_%H%M%S");
   for (int n = 1;; ++n) {
     const std::string path =
         (folder / (n == 1 ? fmt::format("Screenshot_{}.png", stamp) : fmt::format("Screenshot_{}-{}.png", stamp, n)))

@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "LocalTimeStamp.h"
 
 namespace engine {
 namespace {
@@ -108,12 +109,7 @@ void WriteNewFile(const std::string& path, std::string_view contents) {
 }
 
 std::string KeepAside(const std::string& path) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = fmt::format("{}.unreadable-{}", path, stamp);
+  const std::string base = fmt::format("{}.unreadable-{}", path, internal::LocalTimeStamp("%Y%m%d-%H%M%S"));
 
   for (int n = 1; n < 1000; ++n) {
     const std::string candidate = n == 1 ? base : fmt::format("{}-{}", base, n);
