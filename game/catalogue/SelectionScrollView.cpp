@@ -88,19 +88,7 @@ void SelectionScrollView::UserSlimeBowls() {
     if (shown.empty()) return;
 
     TakeHeader(kCreatedTitle);
-    for (std::size_t i = 0; i < shown.size(); i += 2) {
-      SlimesRow& row = TakeRow();
-      bowlOfSlime* left = row.slimeObj1.Get();
-      bowlOfSlime* right = row.slimeObj2.Get();
-      if (!left || !right) throw std::runtime_error(fmt::format("the row '{}' lacks a bowl", row.gameObject().name));
-      FillUserBowl(*left, shown[i]);
-      if (i + 1 < shown.size()) {
-        right->gameObject().SetActive(true);
-        FillUserBowl(*right, shown[i + 1]);
-      } else {
-        right->gameObject().SetActive(false);
-      }
-    }
+    FillRowsOfTwo(shown, [this](bowlOfSlime& bowl, const auto& slime) { FillUserBowl(bowl, slime); });
   } catch (const std::exception& error) {
     StaticScript::ReportCaught(error.what(), "UserSlimeBowls");
   }
@@ -122,24 +110,31 @@ void SelectionScrollView::ReadyMadeSection(SlimeCategory& category) {
   try {
     TakeHeader(SlimeTypeName(category.slimeType) + kTitleSuffix);
     if (!category.slimes) return;
-    auto& slimes = *category.slimes;
-    for (std::size_t i = 0; i < slimes.size(); i += 2) {
-      SlimesRow& row = TakeRow();
-      bowlOfSlime* left = row.slimeObj1.Get();
-      bowlOfSlime* right = row.slimeObj2.Get();
-      if (!left || !right) throw std::runtime_error(fmt::format("the row '{}' lacks a bowl", row.gameObject().name));
-      FillReadyMadeBowl(*left, slimes[i], category.slimeType);
-      if (i + 1 < slimes.size()) {
-        right->gameObject().SetActive(true);
-        FillReadyMadeBowl(*right, slimes[i + 1], category.slimeType);
-      } else {
-        right->gameObject().SetActive(false);
-      }
-    }
+    FillRowsOfTwo(*category.slimes, [this, kind = category.slimeType](bowlOfSlime& bowl, const auto& slime) {
+      FillReadyMadeBowl(bowl, slime, kind);
+    });
   } catch (const std::exception& error) {
     StaticScript::ReportCaught(
         fmt::format("the {} section ends early: {}", SlimeTypeName(category.slimeType), error.what()),
         "CreatePreDefineSlimes");
+  }
+}
+
+void SelectionScrollView::FillRowsOfTwo(
+    const std::vector<std::shared_ptr<UserSlimeData>>& slimes,
+    const std::function<void(bowlOfSlime&, const std::shared_ptr<UserSlimeData>&)>& fill) {
+  for (std::size_t i = 0; i < slimes.size(); i += 2) {
+    SlimesRow& row = TakeRow();
+    bowlOfSlime* left = row.slimeObj1.Get();
+    bowlOfSlime* right = row.slimeObj2.Get();
+    if (!left || !right) throw std::runtime_error(fmt::format("the row '{}' lacks a bowl", row.gameObject().name));
+    fill(*left, slimes[i]);
+    if (i + 1 < slimes.size()) {
+      right->gameObject().SetActive(true);
+      fill(*right, slimes[i + 1]);
+    } else {
+      right->gameObject().SetActive(false);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // inactive rows and headers that the scene supplies; when it is done it raises the main
 // menu's completion flag.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ class SelectionScrollView : public engine::Component {
  private:
   engine::GameObject& TakeHeader(const std::string& title);
   SlimesRow& TakeRow();
+  // Takes a row for every two slimes and has `fill` dress its bowls, left then right; after
+  // an odd count the last row's right bowl is hidden.
+  void FillRowsOfTwo(const std::vector<std::shared_ptr<UserSlimeData>>& slimes,
+                     const std::function<void(bowlOfSlime&, const std::shared_ptr<UserSlimeData>&)>& fill);
   engine::GameObject& Take(std::vector<engine::Ref<engine::GameObject>>& pool, int& index, const char* poolName);
   void FillUserBowl(bowlOfSlime& bowl, const std::shared_ptr<UserSlimeData>& slime);
   void FillReadyMadeBowl(bowlOfSlime& bowl, const std::shared_ptr<UserSlimeData>& slime, SlimeType kind);
