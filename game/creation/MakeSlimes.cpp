@@ -19,6 +19,7 @@
 #include "game/host/Constant.h"
 #include "game/play/HtmlColor.h"
 #include "game/play/KindFinish.h"
+#include "game/shell/ShowIfSet.h"
 
 bool MakeSlimes::mouseMoving = false;
 
@@ -30,10 +31,6 @@ constexpr float kPhaseStart = 1.0f;
 constexpr float kGrowthBase = 1.5f;
 constexpr float kGrowthDivisor = 2.6f;
 constexpr glm::vec2 kDecorationTiling{2.0f, 2.0f};
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
-  if (engine::GameObject* object = panel.Get()) object->SetActive(shown);
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& panel) {
   engine::GameObject* object = panel.Get();
@@ -120,16 +117,16 @@ void MakeSlimes::CurStepWork() {
 void MakeSlimes::NextStep() {
   switch (curStep) {
     case 1:
-      Show(timerPanel, false);
-      Show(colorPanel, true);
+      ShowIfSet(timerPanel, false);
+      ShowIfSet(colorPanel, true);
       break;
     case 2:
-      Show(timerPanel, false);
-      Show(decorationPanel, true);
+      ShowIfSet(timerPanel, false);
+      ShowIfSet(decorationPanel, true);
       break;
     case 3:
-      Show(timerPanel, false);
-      Show(namePanel, true);
+      ShowIfSet(timerPanel, false);
+      ShowIfSet(namePanel, true);
       Constant::ReportState(4, "NextStep");
       break;
     default: break;
@@ -154,8 +151,8 @@ void MakeSlimes::ClickOnSlime(int index) {
   SlimeLayer(1).mainTexture = Element(slimeTextures, index, "slimeTextures");
   engine::Material& decoration = SlimeLayer(0);
   decoration.color = glm::vec4(glm::vec3(decoration.color), 0.0f);
-  Show(slimePanel, false);
-  Show(timerPanel, true);
+  ShowIfSet(slimePanel, false);
+  ShowIfSet(timerPanel, true);
   StartTimedPhase();
 }
 
@@ -164,8 +161,8 @@ void MakeSlimes::ClickOnColor(const std::string& colorCode) {
   if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
   slime->colorCode = colorCode;
   targetColor = SlimeColorOfCode(colorCode, slime->slimeName);
-  Show(colorPanel, false);
-  Show(timerPanel, true);
+  ShowIfSet(colorPanel, false);
+  ShowIfSet(timerPanel, true);
   StartTimedPhase();
 }
 
@@ -173,7 +170,7 @@ void MakeSlimes::ClickOnDecoration(int index) {
   StaticScript::PlayClick();
   if (!slime) throw std::runtime_error("MakeSlimes: no slime record is being made");
   slime->decorationItem = index;
-  Show(decorationPanel, false);
+  ShowIfSet(decorationPanel, false);
   engine::Material& decoration = SlimeLayer(0);
   targetColor = decoration.color;
   if (index == 0) {
@@ -184,7 +181,7 @@ void MakeSlimes::ClickOnDecoration(int index) {
   const auto& picture = Element(decorationTextures, static_cast<long long>(index) - 1, "decorationTextures");
   decoration.mainTextureScale = kDecorationTiling;
   decoration.mainTexture = picture;
-  Show(timerPanel, true);
+  ShowIfSet(timerPanel, true);
   StartTimedPhase();
 }
 
@@ -222,9 +219,9 @@ void MakeSlimes::SaveSlimes() {
   root->SelectedSlime = slime;
   SaveData::SaveSlimes(*root);
   engine::Log::Message(fmt::format("Slime {}", root->UserCreatedSlimes->size()));
-  Show(namePanel, false);
+  ShowIfSet(namePanel, false);
   Constant::ReportState(5, "SaveSlimes");
-  Show(playWithSlimePanel, true);
+  ShowIfSet(playWithSlimePanel, true);
 }
 
 void MakeSlimes::ClickOnPlayButton() {
@@ -242,13 +239,13 @@ void MakeSlimes::ClickOnCloseButton() {
   StaticScript::PlayClick();
   // Typing goes nowhere behind the question.
   if (engine::InputField* field = engine::InputField::focused()) field->DeactivateInputField();
-  Show(ClosePanel, true);
+  ShowIfSet(ClosePanel, true);
   Constant::ReportState(4, "ClickOnCloseButton");
 }
 
 void MakeSlimes::ClickOnCloseNo() {
   StaticScript::PlayClick();
-  Show(ClosePanel, false);
+  ShowIfSet(ClosePanel, false);
 }
 
 void MakeSlimes::ClickOnCloseYes() {

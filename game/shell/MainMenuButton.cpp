@@ -9,12 +9,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/shell/ClickHandling.h"
 #include "game/shell/ClickedDetactorAds.h"
-
-namespace {
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-}  // namespace
+#include "game/shell/ShowIfSet.h"
 
 void MainMenuButton::Awake() {
   const int sounds = prefs::Get(prefs::kSounds);
@@ -49,22 +44,22 @@ void MainMenuButton::Update() {
 void MainMenuButton::RateUsShow() {
   DialgouOpen = true;
   DisableAllButtons();
-  Show(ExistPanel, false);
-  Show(RateUs, true);
+  ShowIfSet(ExistPanel, false);
+  ShowIfSet(RateUs, true);
 }
 
 void MainMenuButton::ExitPanelShow() {
   DialgouOpen = true;
   DisableAllButtons();
-  Show(ExistPanel, true);
-  Show(RateUs, false);
+  ShowIfSet(ExistPanel, true);
+  ShowIfSet(RateUs, false);
 }
 
 void MainMenuButton::HideAllPanel() {
   DialgouOpen = false;
   EnableAllButons();
-  Show(ExistPanel, false);
-  Show(RateUs, false);
+  ShowIfSet(ExistPanel, false);
+  ShowIfSet(RateUs, false);
 }
 
 void MainMenuButton::DisableAllButtons() { SetClickHandling(Buttons, false); }

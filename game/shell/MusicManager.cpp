@@ -3,12 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "game/data/PrefKeys.h"
-
-namespace {
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-}  // namespace
+#include "game/shell/ShowIfSet.h"
 
 void MusicManager::Awake() {
   if (!prefs::Has(prefs::kMusic)) prefs::Set(prefs::kMusic, 1);
@@ -18,12 +13,12 @@ void MusicManager::Update() {
   const int music = prefs::Get(prefs::kMusic);
   if (music == 1) {
     engine::AudioListener::SetVolume(1.0f);
-    Show(music_on, true);
-    Show(music_off, false);
+    ShowIfSet(music_on, true);
+    ShowIfSet(music_off, false);
   } else if (music == 0) {
     engine::AudioListener::SetVolume(0.0f);
-    Show(music_on, false);
-    Show(music_off, true);
+    ShowIfSet(music_on, false);
+    ShowIfSet(music_off, true);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "game/host/WatchVideo.h"
 #include "game/shell/ClickHandling.h"
 #include "game/shell/ClickedDetactorAds.h"
+#include "game/shell/ShowIfSet.h"
 
 namespace {
 constexpr const char* kPopUpHolder = "RewardedVideoCaller";
@@ -70,15 +71,15 @@ void Paused_Menu::myrestartBtn() { engine::SceneManager::LoadScene(engine::Scene
 
 void Paused_Menu::enable_sounds() {
   engine::AudioListener::SetVolume(1.0f);
-  if (engine::GameObject* on = soundOn.Get()) on->SetActive(false);
-  if (engine::GameObject* off = soundOff.Get()) off->SetActive(true);
+  ShowIfSet(soundOn, false);
+  ShowIfSet(soundOff, true);
   prefs::Set(prefs::kSounds, 1);
 }
 
 void Paused_Menu::Disable_sounds() {
   engine::AudioListener::SetVolume(0.0f);
-  if (engine::GameObject* on = soundOn.Get()) on->SetActive(true);
-  if (engine::GameObject* off = soundOff.Get()) off->SetActive(false);
+  ShowIfSet(soundOn, true);
+  ShowIfSet(soundOff, false);
   prefs::Set(prefs::kSounds, 0);
 }
 
