@@ -60,6 +60,27 @@ std::string Rest(std::string_view line, int skip) {
   return rest;
 }
 
+// The steps whose text is the rest of their line, and the error when it is missing (none: the
+// text may be empty).
+struct TextStep {
+  std::string_view verb;
+  ScriptStep::Kind kind;
+  const char* withoutText;
+};
+constexpr TextStep kTextSteps[] = {
+    {"tap", ScriptStep::Kind::Tap, "tap needs an object name"},
+    {"type", ScriptStep::Kind::Type, "type needs the text to type: type Gloopy"},
+    {"load", ScriptStep::Kind::Load, "load needs a scene name"},
+    {"screenshot", ScriptStep::Kind::Screenshot, "screenshot needs a file name"},
+    {"mark", ScriptStep::Kind::Mark, nullptr},
+};
+
+const TextStep* FindTextStep(std::string_view verb) {
+  for (const TextStep& step : kTextSteps)
+    if (step.verb == verb) return &step;
+  return nullptr;
+}
+
 // Script points are from the top-left corner; the input snapshot's are from the bottom-left.
 glm::vec2 ToScreen(glm::vec2 scriptPoint) {
   return {scriptPoint.x, static_cast<float>(Screen::height()) - scriptPoint.y};
@@ -102,7 +123,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     auto point = [&](std::size_t at, glm::vec2& out) {
       return w.size() > at + 1 && ToFloat(w[at], out.x) && ToFloat(w[at + 1], out.y);
     };
-    if (verb == "press" || verb == "move") {
+    if (const TextStep* textStep = FindTextStep(verb)) {
+      step.kind = textStep->kind;
+      step.text = Rest(line, 1);
+      if (step.text.empty() && textStep->withoutText) return fail(textStep->withoutText);
+    } else if (verb == "press" || verb == "move") {
       step.kind = verb == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Move;
       if (w.size() != 3 || !point(1, step.a)) return fail(verb + " needs two numbers: " + verb + " X Y");
     } else if (verb == "release") {
@@ -113,10 +138,6 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (w.size() != 6 || !point(1, step.a) || !point(3, step.b) || !ToFloat(w[5], step.seconds) ||
           step.seconds < 0.0f)
         return fail("drag needs five numbers: drag X1 Y1 X2 Y2 SECONDS");
-    } else if (verb == "tap") {
-      step.kind = ScriptStep::Kind::Tap;
-      step.text = Rest(line, 1);
-      if (step.text.empty()) return fail("tap needs an object name");
     } else if (verb == "key") {
       std::string name;
       if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
@@ -130,10 +151,6 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
       if (KeyFromName(name) == Key::None) return fail("unknown key '" + name + "'");
       step.text = name;
-    } else if (verb == "type") {
-      step.kind = ScriptStep::Kind::Type;
-      step.text = Rest(line, 1);
-      if (step.text.empty()) return fail("type needs the text to type: type Gloopy");
     } else if (verb == "wait") {
       if (w.size() >= 3 && w[1] == "scene") {
         step.kind = ScriptStep::Kind::WaitScene;
@@ -145,17 +162,6 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       } else {
         return fail("wait needs seconds, a frame count or a scene: wait 0.5, wait 10 frames, wait scene MainMenu");
       }
-    } else if (verb == "load") {
-      step.kind = ScriptStep::Kind::Load;
-      step.text = Rest(line, 1);
-      if (step.text.empty()) return fail("load needs a scene name");
-    } else if (verb == "screenshot") {
-      step.kind = ScriptStep::Kind::Screenshot;
-      step.text = Rest(line, 1);
-      if (step.text.empty()) return fail("screenshot needs a file name");
-    } else if (verb == "mark") {
-      step.kind = ScriptStep::Kind::Mark;
-      step.text = Rest(line, 1);
     } else if (verb == "wheel") {
       step.kind = ScriptStep::Kind::Wheel;
       if (w.size() != 2 || !ToFloat(w[1], step.seconds) || step.seconds == 0.0f)
