@@ -119,6 +119,20 @@ SdlAudio::Voice* SdlAudio::FindVoice(const AudioSource& source) {
   return nullptr;
 }
 
+bool SdlAudio::EndVoiceOf(const AudioSource& source) {
+  for (std::size_t i = 0; i < voices_.size(); ++i)
+    if (voices_[i].raw == &source) {
+      EndVoice(i);
+      return true;
+    }
+  return false;
+}
+
+void SdlAudio::TakeChannelFromVoices(int channel) {
+  for (auto& other : voices_)
+    if (other.channel == channel) other.channel = -1;
+}
+
 void SdlAudio::ApplyVolume(const Voice& voice) const {
   if (voice.channel < 0) return;
   const AudioSource* s = voice.source.Get();
@@ -143,11 +157,7 @@ void SdlAudio::EndVoice(std::size_t index) {
 void SdlAudio::Play(AudioSource& source) {
   auto& state = internal::AudioPlayback::Of(source);
   // Playing again restarts from the beginning, as a fresh Play does.
-  for (std::size_t i = 0; i < voices_.size(); ++i)
-    if (voices_[i].raw == &source) {
-      EndVoice(i);
-      break;
-    }
+  EndVoiceOf(source);
   state.playedSeconds = 0.0f;
   state.paused = false;
   if (!source.clip || source.clip->length() <= 0.0f) {
@@ -162,9 +172,7 @@ void SdlAudio::Play(AudioSource& source) {
   if (Mix_Chunk* chunk = ChunkFor(source.clip)) {
     voice.channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
     if (voice.channel >= 0) {
-      // The mixer may hand out a channel whose earlier clip ended on its own.
-      for (auto& other : voices_)
-        if (other.channel == voice.channel) other.channel = -1;
+      TakeChannelFromVoices(voice.channel);
       if (listenerPaused_) Mix_Pause(voice.channel);
     }
   }
@@ -176,11 +184,7 @@ void SdlAudio::Play(AudioSource& source) {
 
 void SdlAudio::Stop(AudioSource& source) {
   auto& state = internal::AudioPlayback::Of(source);
-  for (std::size_t i = 0; i < voices_.size(); ++i)
-    if (voices_[i].raw == &source) {
-      EndVoice(i);
-      return;
-    }
+  if (EndVoiceOf(source)) return;
   state.playing = false;
   state.paused = false;
   state.voice = -1;
@@ -222,8 +226,7 @@ void SdlAudio::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) {
   if (!chunk) return;
   int channel = Mix_PlayChannel(-1, chunk, 0);
   if (channel < 0) return;
-  for (auto& other : voices_)
-    if (other.channel == channel) other.channel = -1;
+  TakeChannelFromVoices(channel);
   float v = std::clamp(volume * listenerVolume_, 0.0f, 1.0f);
   Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
   if (listenerPaused_) Mix_Pause(channel);

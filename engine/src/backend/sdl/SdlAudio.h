@@ -52,6 +52,11 @@ class SdlAudio {
   Voice* FindVoice(const AudioSource& source);
   void ApplyVolume(const Voice& voice) const;
   void EndVoice(std::size_t index);
+  // Ends the voice playing `source`, if any (matched by address, so also one whose source is
+  // already gone); false when there is none.
+  bool EndVoiceOf(const AudioSource& source);
+  // The mixer may hand out a channel whose earlier clip ended on its own: no voice keeps it.
+  void TakeChannelFromVoices(int channel);
   void DropExpiredChunks();
 
   bool open_ = false;
