@@ -109,6 +109,28 @@ engine::GameObject* AddIconButton(engine::GameObject& parent, const char* name, 
   return &object;
 }
 
+std::vector<float> EvenlySpacedCentres(std::span<const float> widths, float total) {
+  float sum = 0.0f;
+  for (float w : widths) sum += w;
+  const float gap = (total - sum) / static_cast<float>(widths.size() + 1);
+  std::vector<float> centres;
+  float x = gap;
+  for (float w : widths) {
+    centres.push_back(x + w * 0.5f);
+    x += w + gap;
+  }
+  return centres;
+}
+
+void PlaceInSlot(engine::RectTransform& rect, int index, int count, float gap) {
+  const float n = static_cast<float>(count);
+  const float i = static_cast<float>(index);
+  rect.anchorMin.x = i / n;
+  rect.anchorMax.x = (i + 1.0f) / n;
+  rect.sizeDelta.x = -gap * (n + 1.0f) / n;
+  rect.anchoredPosition.x = gap * ((n - 1.0f) * 0.5f - i) / n;
+}
+
 void Localize(engine::Text& label, const char* key) { label.gameObject().AddComponent<LocalizationText>()->key = key; }
 
 void LocalizeLabel(engine::GameObject& button, const char* key) {

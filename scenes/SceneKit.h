@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers for scene builders: the camera, a light, a canvas and its common elements.
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -35,6 +37,13 @@ engine::Button* AddButton(engine::GameObject& parent, std::string name, std::str
 engine::GameObject* AddIconButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                                   glm::vec2 size, glm::vec4 color, const char* icon, engine::GameObject* target,
                                   const char* operation, const std::string& label = {});
+// The centres, from the left end of a row `total` units long, of elements this wide, with
+// the same gap at both ends as between them.
+std::vector<float> EvenlySpacedCentres(std::span<const float> widths, float total);
+// Makes `rect` slot `index` of `count` equal slots across its parent's width, `gap` apart and
+// `gap` from both edges, whatever the parent's width.
+void PlaceInSlot(engine::RectTransform& rect, int index, int count, float gap);
+
 // The label follows the string table's language (the text set here shows until it starts).
 void Localize(engine::Text& label, const char* key);
 // The same for a button's "Label" child.

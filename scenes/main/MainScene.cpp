@@ -51,11 +51,13 @@ constexpr vec4 kSky{0.36f, 0.70f, 0.96f, 1.0f};
 constexpr vec4 kOrange{0.99f, 0.63f, 0.30f, 1.0f};
 constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
 constexpr vec4 kCard{1.0f, 0.97f, 0.99f, 1.0f};
+constexpr vec4 kSoftInk{0.42f, 0.30f, 0.50f, 1.0f};
 
 constexpr float kTopBar = 220.0f;
 constexpr float kBottomBar = 250.0f;
 constexpr float kRowHeight = 470.0f;
 constexpr float kHeaderHeight = 110.0f;
+constexpr float kTabGap = 20.0f;
 // The bowl pictures are drawn this many times their size at the bowl's pixels per unit.
 constexpr float kBowlPictureScale = 3.3f;
 
@@ -305,8 +307,8 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   }
   Button* privacyButton = LabelButton(*moreFun, "Privacy Button", "title_privacy", "Privacy policy", {0.5f, 1.0f},
                                       {0.0f, y}, {720.0f, 150.0f}, kPurple, nullptr, nullptr, 56.0f);
-  Button* closeFun = LabelButton(*moreFun, "Close Button", nullptr, "X", {1.0f, 1.0f}, {-90.0f, -90.0f},
-                                 {120.0f, 120.0f}, kPink, nullptr, nullptr, 60.0f);
+  Button* closeFun = LabelButton(*moreFun, "Close Button", nullptr, "\xC3\x97", {1.0f, 1.0f}, {-90.0f, -90.0f},
+                                 {120.0f, 120.0f}, kPink, nullptr, nullptr, 80.0f);
   HideOnClick(*closeFun, *moreFun);
   moreFun->SetActive(false);
 
@@ -325,7 +327,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   pill->raycastTarget = false;
   AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")->raycastTarget =
       false;
-  Text* coinsText = AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {225.0f, 0.0f}, {220.0f, 110.0f}, 64.0f,
+  Text* coinsText = AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {240.0f, 0.0f}, {220.0f, 110.0f}, 64.0f,
                             {0.55f, 0.32f, 0.05f, 1.0f});
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
@@ -350,9 +352,13 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
       {"More Fun Button", "main_more_fun", "More fun", kOrange, "ClickOnMoreFunButton"},
       {"Picture Slime Button", "main_picture_slime", "Picture slime", kSky, "OnPictureSlime"},
   };
-  for (int i = 0; i < 4; ++i)
-    LabelButton(*bottom, tabs[i].name, tabs[i].key, tabs[i].english, {0.125f + 0.25f * i, 0.5f}, {0.0f, 0.0f},
-                {250.0f, 170.0f}, tabs[i].color, menuObject, tabs[i].operation, 40.0f);
+  // Four equal tabs across the bar's width, the same gap between them as at the edges; the
+  // labels are sized for the longest of them ("Picture slime") with room on both sides.
+  for (int i = 0; i < 4; ++i) {
+    Button* tab = LabelButton(*bottom, tabs[i].name, tabs[i].key, tabs[i].english, {0.5f, 0.5f}, {0.0f, 0.0f},
+                              {250.0f, 170.0f}, tabs[i].color, menuObject, tabs[i].operation, 32.0f);
+    PlaceInSlot(*tab->gameObject().GetComponent<RectTransform>(), i, 4, kTabGap);
+  }
 
   // ---- Dialogs: information, privacy, rate, exit.
   GameObject* card = nullptr;
@@ -383,12 +389,13 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   ShowOnClick(*privacyButton, *privacy);
   privacy->SetActive(false);
 
-  GameObject* rate = Dialog(*canvas, "RatePanel", {900.0f, 700.0f}, &card);
+  // The rate and exit questions look as on the title: a title, the question, the answers.
+  GameObject* rate = Dialog(*canvas, "RatePanel", {900.0f, 760.0f}, &card);
   auto* rateUs = menuObject->AddComponent<RateUs>();
   rateUs->oth = rate;
-  Label(*card, "Text", "rate_question", "Enjoying the game? Please rate us!", {0.5f, 1.0f}, {0.0f, -190.0f},
-        {800.0f, 260.0f}, 60.0f)
-      ->bold = true;
+  Label(*card, "Title", "title_rate", "Rate us", {0.5f, 1.0f}, {0.0f, -110.0f}, {820.0f, 120.0f}, 80.0f)->bold = true;
+  Label(*card, "Text", "rate_question", "Enjoying the game? Please rate us!", {0.5f, 1.0f}, {0.0f, -260.0f},
+        {800.0f, 150.0f}, 48.0f, kSoftInk);
   Button* rateNow = LabelButton(*card, "Rate Button", "rate_now", "Rate now", {0.5f, 0.0f}, {0.0f, 290.0f},
                                 {600.0f, 140.0f}, kGreen, menuObject, "OnRateUsLink", 52.0f);
   rateNow->Bind(menuObject, "GoingToStore");
@@ -398,9 +405,9 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   rate->SetActive(false);
 
   GameObject* exitPanel = Dialog(*canvas, "ExitPanel", {900.0f, 620.0f}, &card);
-  Label(*card, "Text", "exit_question", "Do you really want to leave the game?", {0.5f, 1.0f}, {0.0f, -180.0f},
-        {800.0f, 240.0f}, 60.0f)
-      ->bold = true;
+  Label(*card, "Title", "title_exit", "Exit", {0.5f, 1.0f}, {0.0f, -110.0f}, {820.0f, 120.0f}, 80.0f)->bold = true;
+  Label(*card, "Text", "exit_question", "Do you really want to leave the game?", {0.5f, 1.0f}, {0.0f, -260.0f},
+        {800.0f, 150.0f}, 48.0f, kSoftInk);
   LabelButton(*card, "Yes Button", "yes", "Yes", {0.5f, 0.0f}, {-190.0f, 130.0f}, {330.0f, 140.0f}, kPink, menuObject,
               "ExitYes", 56.0f);
   LabelButton(*card, "No Button", "no", "No", {0.5f, 0.0f}, {190.0f, 130.0f}, {330.0f, 140.0f}, kGreen, menuObject,

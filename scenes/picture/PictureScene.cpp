@@ -1,5 +1,7 @@
 #include "scenes/picture/PictureScene.h"
 
+#include <vector>
+
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
@@ -100,22 +102,26 @@ void BuildPictureScene(engine::Scene& scene) {
   auto* headerImage = header->AddComponent<Image>();
   headerImage->sprite = Resources::LoadSprite("ui/panel");
   headerImage->color = kHeaderColor;
-  scenes::AddIconButton(*header, "Main Menu Button", {0.0f, 0.5f}, {120.0f, -6.0f}, {160.0f, 160.0f}, kPink,
+  // Three elements evenly spaced: the same gap between them as at either edge.
+  constexpr float kWidths[] = {160.0f, 360.0f, 300.0f};
+  const std::vector<float> centres = scenes::EvenlySpacedCentres(kWidths, 1080.0f);
+  scenes::AddIconButton(*header, "Main Menu Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
                         "ui/icon_home", controllerObject, "OnMainMenuClick");
-  GameObject* coinPill = scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {420.0f, -6.0f}, {360.0f, 128.0f});
+  GameObject* coinPill =
+      scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
   auto* pillImage = coinPill->AddComponent<Image>();
   pillImage->sprite = Resources::LoadSprite("ui/panel");
   pillImage->color = {1.0f, 1.0f, 1.0f, 0.92f};
   pillImage->raycastTarget = false;
   scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, vec4(1.0f), "ui/coin")
       ->raycastTarget = false;
-  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {225.0f, 0.0f}, {220.0f, 110.0f},
+  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {240.0f, 0.0f}, {220.0f, 110.0f},
                                     64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
   photo->coinsText = coinsText;
-  scenes::LocalizeLabel(*scenes::AddIconButton(*header, "Share Button", {1.0f, 0.5f}, {-175.0f, -6.0f},
-                                               {300.0f, 160.0f}, kOrange, "ui/icon_share", controllerObject,
+  scenes::LocalizeLabel(*scenes::AddIconButton(*header, "Share Button", {0.0f, 0.5f}, {centres[2], -6.0f},
+                                               {kWidths[2], 160.0f}, kOrange, "ui/icon_share", controllerObject,
                                                "OnScreenShotClick", "Share"),
                         "picture_share");
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -149,13 +150,7 @@ void BuildPlayScene(engine::Scene& scene) {
   headerImage->color = kHeaderColor;
   // Four elements evenly spaced: the same gap between them as at either edge.
   constexpr std::array<float, 4> kWidths = {160.0f, 320.0f, 160.0f, 270.0f};
-  const float gap = (1080.0f - (kWidths[0] + kWidths[1] + kWidths[2] + kWidths[3])) / 5.0f;
-  std::array<float, 4> centres{};
-  float x = gap;
-  for (std::size_t i = 0; i < kWidths.size(); ++i) {
-    centres[i] = x + kWidths[i] * 0.5f;
-    x += kWidths[i] + gap;
-  }
+  const std::vector<float> centres = scenes::EvenlySpacedCentres(kWidths, 1080.0f);
   AddIconButton(*header, "Home Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
                 "ui/icon_home", managerObject, "ClickOnHomeButton");
   GameObject* coinPill = scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
@@ -165,7 +160,7 @@ void BuildPlayScene(engine::Scene& scene) {
   pillImage->raycastTarget = false;
   scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {64.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")
       ->raycastTarget = false;
-  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {214.0f, 0.0f}, {190.0f, 110.0f},
+  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {224.0f, 0.0f}, {190.0f, 110.0f},
                                     64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
@@ -197,7 +192,8 @@ void BuildPlayScene(engine::Scene& scene) {
   popup->layer = kUiLayer;
   popup->AddComponent<RectTransform>()->Stretch({0.0f, 0.0f, 0.0f, 236.0f});
   popup->AddComponent<Image>()->color = {0.16f, 0.06f, 0.24f, 0.55f};
-  GameObject* card = scenes::AddElement(*popup, "Card", {0.5f, 0.5f}, {0.0f, -40.0f}, {860.0f, 900.0f});
+  // From the top: the title, the coin, the message (three lines in English), the two buttons.
+  GameObject* card = scenes::AddElement(*popup, "Card", {0.5f, 0.5f}, {0.0f, -40.0f}, {860.0f, 940.0f});
   auto* cardImage = card->AddComponent<Image>();
   cardImage->sprite = Resources::LoadSprite("ui/panel");
   cardImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
@@ -206,12 +202,12 @@ void BuildPlayScene(engine::Scene& scene) {
                                 96.0f, kInk);
   title->bold = true;
   Localize(*title, "gameover_title");
-  scenes::AddImage(*card, "Coin", {0.5f, 1.0f}, {0.0f, -300.0f}, {170.0f, 170.0f}, kWhite, "ui/coin")->raycastTarget =
+  scenes::AddImage(*card, "Coin", {0.5f, 1.0f}, {0.0f, -260.0f}, {140.0f, 140.0f}, kWhite, "ui/coin")->raycastTarget =
       false;
   Localize(*scenes::AddText(*card, "Message", "Your slime needs a little rest. Watch a video to keep the fun going!",
-                            {0.5f, 0.5f}, {0.0f, 10.0f}, {780.0f, 160.0f}, 44.0f, {0.42f, 0.30f, 0.50f, 1.0f}),
+                            {0.5f, 1.0f}, {0.0f, -450.0f}, {780.0f, 180.0f}, 44.0f, {0.42f, 0.30f, 0.50f, 1.0f}),
            "gameover_text");
-  LocalizeLabel(*AddLabelButton(*card, "Video Button", "Watch a video", {0.0f, -180.0f}, {620.0f, 150.0f}, kGreen,
+  LocalizeLabel(*AddLabelButton(*card, "Video Button", "Watch a video", {0.0f, -170.0f}, {620.0f, 150.0f}, kGreen,
                                 "ui/icon_video", timerObject, "CallVideoAd"),
                 "gameover_video");
   LocalizeLabel(*AddLabelButton(*card, "Home Button", "Back home", {0.0f, -345.0f}, {620.0f, 150.0f}, kPink,

@@ -1,8 +1,8 @@
-// The play scene's header: its four elements evenly spaced, the same gap at both edges and
-// between them, none touching another.
+// The bars of the play scene, the picture scene and the main scene: their elements evenly
+// spaced, the same gap at both edges and between them, none touching another.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/Application.h"
@@ -10,30 +10,43 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "scenes/art/GeneratedArt.h"
+#include "scenes/main/MainScene.h"
+#include "scenes/picture/PictureScene.h"
 #include "scenes/play/PlayScene.h"
+#include "support/TempFolder.h"
+#include "tests/scenes/LayoutChecks.h"
 
 namespace {
 
+struct Bar {
+  const char* scene;
+  engine::SceneBuilder build;
+  const char* path;  // from the scene's canvas
+  std::vector<std::string> skip;
+  std::size_t elements;
+};
+
 TEST(PlayHeaderLayout, ElementsAreEvenlySpacedWithEqualMargins) {
-  engine::Runtime::Get().ResetForTests();
-  engine::Screen::SetSize(540, 960);
-  RegisterGeneratedArt();
-  engine::SceneManager::AddToBuildList("Scene", BuildPlayScene);
-  engine::SceneManager::LoadSceneNow("Scene");
-  engine::GameObject* header = engine::GameObject::Find("Header", false);
-  ASSERT_NE(header, nullptr);
-  const glm::vec4 bar = header->GetComponent<engine::RectTransform>()->CanvasRect();
-  std::vector<glm::vec4> rects;
-  for (const auto& child : header->children())
-    if (auto* rect = child->GetComponent<engine::RectTransform>()) rects.push_back(rect->CanvasRect());
-  ASSERT_EQ(rects.size(), 4u);
-  std::sort(rects.begin(), rects.end(), [](const glm::vec4& a, const glm::vec4& b) { return a.x < b.x; });
-  std::vector<float> spaces{rects.front().x - bar.x};
-  for (std::size_t i = 1; i < rects.size(); ++i) spaces.push_back(rects[i].x - (rects[i - 1].x + rects[i - 1].z));
-  spaces.push_back(bar.x + bar.z - (rects.back().x + rects.back().z));
-  for (float space : spaces) {
-    EXPECT_GT(space, 20.0f);
-    EXPECT_NEAR(space, spaces.front(), 0.5f);
+  const Bar bars[] = {
+      {"Scene", BuildPlayScene, "Header", {}, 4},
+      {"Picture Slime", BuildPictureScene, "Share Image Panel/Header", {}, 3},
+      {"mainScene", [](engine::Scene& s) { scenes::BuildMainScene(s); }, "Bottom Bar", {"Background"}, 4},
+  };
+  for (const Bar& bar : bars) {
+    engine::Runtime::Get().ResetForTests();
+    TempFolder folder;
+    engine::Application::SetPersistentDataPath(folder.path());
+    engine::Screen::SetSize(540, 960);
+    RegisterGeneratedArt();
+    engine::SceneManager::AddToBuildList(bar.scene, bar.build);
+    engine::SceneManager::LoadSceneNow(bar.scene);
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas", true);
+    ASSERT_NE(canvas, nullptr) << bar.scene;
+    engine::GameObject* header = canvas->Find(bar.path);
+    ASSERT_NE(header, nullptr) << bar.scene << ": " << bar.path;
+    const std::vector<glm::vec4> rects = layout::ChildRects(*header, bar.skip);
+    ASSERT_EQ(rects.size(), bar.elements) << bar.scene;
+    layout::ExpectEvenlySpaced(layout::RectOf(*header), rects, 15.0f, bar.scene);
   }
   engine::Runtime::Get().ResetForTests();
 }
