@@ -4,12 +4,14 @@
 
 #include "engine/Script.h"
 #include "game/host/AdMarinaAdEventListener.h"
+#include "game/host/BannerStatus.h"
 #include "game/host/DevelopmentAdKit.h"
 #include "game/host/Marina.h"
 #include "game/host/ReelioScript.h"
 #include "game/host/ShowAds.h"
 #include "game/host/WatchVideo.h"
 #include "game/host/WatchVideoCaller.h"
+#include "game/host/videoBtnMgr.h"
 
 class AdHooksTest : public HostTest {
  protected:
@@ -145,6 +147,25 @@ TEST_F(AdHooksTest, EveryVideoButtonPaysInsideThePressInTestMode) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{e.line, "openVideo", "Reward Received",
                                                     "Total Coins : " + std::to_string(expected)}));
   }
+}
+
+TEST_F(AdHooksTest, AVideoButtonsCaptionIsBlankedAndTheBannersPlaceLogsEachTimeItIsShown) {
+  engine::GameObject* button = scene().CreateObject("Video Button");
+  engine::GameObject* caption = button->CreateChild("Caption");
+  caption->AddComponent<engine::RectTransform>();
+  auto* label = caption->AddComponent<engine::Text>();
+  label->text = "Watch";
+  button->AddComponent<videoBtnMgr>();
+  engine::GameObject* banner = scene().CreateObject("Banner");
+  banner->SetActive(false);
+  banner->AddComponent<BannerStatus>();
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(label->text, " ");
+  banner->SetActive(true);
+  banner->SetActive(false);
+  banner->SetActive(true);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Called *******************", "Called *******************"}));
 }
 
 TEST_F(AdHooksTest, ReelioPlaysOnlyAReadyPlacementAndPausesTheGame) {

@@ -154,6 +154,14 @@ TEST_F(HostTest, ASecondBridgeLeavesTheRegistrationAloneUntilTheFirstIsDestroyed
   EXPECT_EQ(Constant::instance.Get(), fresh);
   EXPECT_NE(fresh, second);
   ASSERT_TRUE(fresh->rewardEvent);
+  // An event the scene supplies is kept at wake-up.
+  engine::GameObject* fourth = scene().CreateObject("SceneBridge");
+  fourth->SetActive(false);
+  auto* supplied = fourth->AddComponent<Constant>();
+  auto event = std::make_shared<RewardEvent>();
+  supplied->rewardEvent = event;
+  fourth->SetActive(true);
+  EXPECT_EQ(supplied->rewardEvent, event);
 }
 
 TEST_F(HostTest, TheReceiverSurvivesSceneLoadsAndDeleteErasesEveryPreference) {

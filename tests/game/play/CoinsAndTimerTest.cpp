@@ -262,6 +262,8 @@ TEST_F(PlayTimerTest, ASecondTimerLeavesTheRegistrationAndADestroyedOneIsReplace
   EXPECT_FALSE(GamePlayTimmer::_instance);
   auto* third = scene().CreateObject("Third")->AddComponent<GamePlayTimmer>();
   EXPECT_EQ(GamePlayTimmer::_instance.Get(), third);
+  // Every timer says so when it wakes, registered or not.
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const engine::LogEntry& e) { return e.text == "Instance Ok"; }), 3);
   (void)second;
 }
 
