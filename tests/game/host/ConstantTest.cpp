@@ -142,6 +142,22 @@ TEST_F(HostTest, ASuccessWithNothingRequestedOnlyLogs) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"RewardSuccess"});
 }
 
+// The host may still answer after the bridge's object is gone: the message is logged and
+// warned about, and nothing pays, instead of the receiver failing on a missing bridge.
+TEST_F(HostTest, ASuccessAfterTheBridgeIsGoneWarnsAndPaysNothing) {
+  UseHost();
+  int fired = 0;
+  bridge->openVideo([&] { ++fired; });
+  auto* lone = scene().CreateObject("Receiver")->AddComponent<RewardNode>();
+  engine::Destroy(bridgeObject);
+  Frames(1);
+  log.clear();
+  lone->RewardSuccess();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"RewardSuccess"});
+  EXPECT_EQ(CountLevel(engine::LogLevel::Warning), 1);
+  EXPECT_EQ(fired, 0);
+}
+
 TEST_F(HostTest, ASecondBridgeLeavesTheRegistrationAloneUntilTheFirstIsDestroyed) {
   engine::GameObject* other = scene().CreateObject("OtherBridge");
   auto* second = other->AddComponent<Constant>();
