@@ -1,5 +1,5 @@
-// The game's own work in one frame of the play scene while the player drags across the
-// slime, headless (null renderer and audio), so the figure is the game's and not the GPU's:
+// The game's own work in one frame of the play scene (and of the workshop) while the player
+// drags across the slime, headless (null renderer and audio), so the figure is the game's and not the GPU's:
 // ray tests, pushes, the deformer, the ripple, the coins and the interface.
 //
 //   taskset -c 2 build/release/bench_play_frame --benchmark_repetitions=5
@@ -7,6 +7,8 @@
 //
 // BM_PlayFrameDragging: the pointer held and moving across the slime every frame.
 // BM_PlayFrameAtRest: nothing touched (the ripple and the settling body only).
+// BM_WorkshopFrameDragging: the same drag on the workshop's slime, its base just picked (it
+// grows, then waits full-grown for a colour), whose collider follows the drawn surface.
 
 #include <benchmark/benchmark.h>
 
@@ -16,11 +18,14 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Renderers.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "game/creation/MakeSlimes.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"
 
@@ -98,6 +103,36 @@ void BM_PlayFrameDragging(benchmark::State& state) {
   engine::Runtime::Get().Step();
 }
 
+bool OpenWorkshopWithABase() {
+  if (!OpenPlayScene()) return false;
+  engine::SceneManager::LoadSceneNow("CreateSlime");
+  for (int i = 0; i < 5; ++i) engine::Runtime::Get().Step();
+  auto* wizard = engine::FindObjectOfType<MakeSlimes>();
+  if (!wizard) return false;
+  wizard->ClickOnSlime(0);
+  for (int i = 0; i < 5; ++i) engine::Runtime::Get().Step();
+  return engine::Camera::main() != nullptr;
+}
+
+void BM_WorkshopFrameDragging(benchmark::State& state) {
+  if (!OpenWorkshopWithABase()) {
+    state.SkipWithError("the workshop did not start");
+    return;
+  }
+  engine::GameObject* slime = engine::GameObject::Find("Slime", false);
+  const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(slime->transform().position());
+  const glm::vec2 centre{p.x, p.y};
+  PressOnTheSlime(centre);
+  float t = 0.0f;
+  for (auto _ : state) {
+    t += 1.0f / 60.0f;
+    Pointer(engine::InputEvent::Type::PointerMove, centre + 40.0f * glm::vec2(std::cos(2.0f * t), std::sin(2.0f * t)));
+    engine::Runtime::Get().Step();
+  }
+  Pointer(engine::InputEvent::Type::PointerUp, centre);
+  engine::Runtime::Get().Step();
+}
+
 void BM_PlayFrameAtRest(benchmark::State& state) {
   if (!OpenPlayScene()) {
     state.SkipWithError("the play scene did not start");
@@ -117,6 +152,7 @@ void BM_PlayFrameAtRest(benchmark::State& state) {
 
 BENCHMARK(BM_PlayFrameDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_PlayFrameAtRest)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_WorkshopFrameDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 
