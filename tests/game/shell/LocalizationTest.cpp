@@ -64,6 +64,8 @@ TEST_F(LocalizationTest, ABrokenTableIsRefusedNamingTheLine) {
 }
 
 TEST_F(LocalizationTest, ARefusedOrMissingResourceGivesNoTextAndIsLoggedOnce) {
+  // Put back at the end, so later tests of this process find the game's texts again.
+  const std::string assetFolder = engine::Resources::assetFolder();
   for (bool missing : {false, true}) {
     SCOPED_TRACE(missing ? "missing" : "broken");
     Fresh();
@@ -81,6 +83,7 @@ TEST_F(LocalizationTest, ARefusedOrMissingResourceGivesNoTextAndIsLoggedOnce) {
     EXPECT_EQ(CountLevel(engine::LogLevel::Error), 1);
     engine::Resources::Reset();
   }
+  engine::Resources::SetAssetFolder(assetFolder);
 }
 
 TEST_F(LocalizationTest, TheFirstAccessTakesTheLanguageFromTheBridgeWhenLangIsAbsent) {
