@@ -178,9 +178,8 @@ void MakeSlimes::ClickOnDecoration(int index) {
     NextStep();
     return;
   }
-  const auto& picture = Element(decorationTextures, static_cast<long long>(index) - 1, "decorationTextures");
   decoration.mainTextureScale = kDecorationTiling;
-  decoration.mainTexture = picture;
+  decoration.mainTexture = Element(decorationTextures, static_cast<long long>(index) - 1, "decorationTextures");
   ShowIfSet(timerPanel, true);
   StartTimedPhase();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 
 #include "engine/Scene.h"
 #include "game/creation/WorkshopFixture.h"
@@ -109,6 +110,21 @@ TEST_F(WorkshopTest, NoDecorationGoesStraightToTheNameWithTheLayerStillHidden) {
   EXPECT_EQ(Count("Drag Time if"), ifLines) << "no timed phase for no decoration";
   EXPECT_EQ(Layer(0).color.a, 0.0f);
   EXPECT_EQ(wizard->slime->decorationItem, 0);
+}
+
+TEST_F(WorkshopTest, ADecorationTheListLacksFailsAfterTheTilingAndStartsNoPhase) {
+  wizard->ClickOnSlime(0);
+  Drag(kPhaseFrames);
+  wizard->ClickOnColor("FFD84AFF");
+  Drag(kPhaseFrames);
+  const auto picture = Layer(0).mainTexture;
+  EXPECT_THROW(wizard->ClickOnDecoration(7), std::out_of_range);
+  EXPECT_EQ(Layer(0).mainTextureScale, glm::vec2(2.0f, 2.0f));  // set before the picture is looked up
+  EXPECT_EQ(Layer(0).mainTexture, picture);
+  EXPECT_FALSE(decorationPanel->activeSelf());
+  EXPECT_FALSE(timerPanel->activeSelf());
+  EXPECT_FALSE(wizard->timechecking);
+  EXPECT_EQ(wizard->slime->decorationItem, 7);
 }
 
 struct SkipCase {
