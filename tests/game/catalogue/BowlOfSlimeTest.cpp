@@ -2,6 +2,9 @@
 
 #include "game/data/SlimeFileFormat.h"
 
+#include "engine/Audio.h"
+#include "game/diagnostics/StaticScript.h"
+
 namespace {
 
 std::shared_ptr<UserSlimeData> Slime(const std::string& name, const std::string& color) {
@@ -85,10 +88,16 @@ TEST_F(CatalogueTest, TappingAReadyMadeBowlSelectsItKeepsThePlayersSlimesAndOpen
 
 TEST_F(CatalogueTest, AnEmptyBowlOrAMissingFileLeavesTheSlimeFileAsItWas) {
   Build();
+  engine::GameObject* reporter = scene().CreateObject("StaticScript");
+  auto* click = reporter->AddComponent<engine::AudioSource>();
+  click->clip = std::make_shared<engine::AudioClip>();
+  reporter->AddComponent<StaticScript>()->adSrc = click;
+  Frames(1);
   bowlOfSlime* bowl = view->rowSlime[0].Get()->GetComponent<SlimesRow>()->slimeObj1.Get();
-  // No file yet: the load creates one and gives nothing, so the tap stops there.
+  // No file yet: the load creates one and gives nothing, so the tap stops there, after its click.
   bowl->slimeObj = Slime("orphan", "FFFFFFFF");
   bowl->OnBtnClick();
+  EXPECT_TRUE(click->isPlaying());
   Frames(1);
   EXPECT_NE(engine::SceneManager::GetActiveScene().name(), "Scene");
 

@@ -15,6 +15,7 @@
 #include "engine/Renderers.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
+#include "engine/UnusedAssets.h"
 #include "engine/Audio.h"
 #include "game/data/Coins.h"
 #include "game/diagnostics/StaticScript.h"
@@ -170,9 +171,11 @@ TEST_F(PhotoSlimeTest, AGalleryPickGoesOnTheSlimeWithItsToastAndTheEarlierPickIs
   EXPECT_EQ(Count(LogLevel::Message, toast), 1);
 
   std::weak_ptr<engine::Texture2D> earlier = Shown();
+  engine::internal::TakeUnloadUnusedAssetsRequest();
   PickFromGallery(Photo("second.jpg", 300, 200));
   EXPECT_EQ(Shown()->width(), 300);
   EXPECT_TRUE(earlier.expired());  // nothing holds the earlier pick any more
+  EXPECT_TRUE(engine::internal::TakeUnloadUnusedAssetsRequest()) << "nor its copy on the graphics card";
 }
 
 TEST_F(PhotoSlimeTest, CancellingTheGalleryToastsThePickersReason) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -15,6 +16,7 @@
 #include "engine/Renderers.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
+#include "game/diagnostics/StaticScript.h"
 #include "game/host/WatchVideo.h"
 #include "game/shell/HidePanel.h"
 #include "game/shell/HidePopUp.h"
@@ -187,6 +189,41 @@ TEST_F(MainMenuTest, PanelButtonsShowAndHideTheirPanels) {
   EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+TEST_F(MainMenuTest, TheMenuButtonsClickAndThoseThatLeaveTheHomeViewSilenceItsSlime) {
+  for (const char* name : {"CreateSlime", "Picture Slime", "MainMenu"})
+    engine::SceneManager::AddToBuildList(name, [](engine::Scene&) {});
+  engine::GameObject* reporter = scene().CreateObject("StaticScript");
+  auto* click = reporter->AddComponent<engine::AudioSource>();
+  click->clip = std::make_shared<engine::AudioClip>();
+  reporter->AddComponent<StaticScript>()->adSrc = click;
+  auto* slimeAudio = slime->AddComponent<engine::AudioSource>();
+  slimeAudio->clip = std::make_shared<engine::AudioClip>();
+  menu->slimeAudio = slimeAudio;
+  StartAndLoad();
+  struct Case {
+    const char* operation;
+    bool clicks;
+    bool stopsTheSlime;
+  };
+  const Case cases[] = {
+      {"ClickOnHomeButton", true, true},       {"ClickOnAddSlimeButton", true, true},
+      {"ClickOnMoreFunButton", true, true},    {"OnPictureSlime", true, false},
+      {"OnInformationButtonClick", true, false}, {"OnInformationCloseButtonClick", true, false},
+      {"OnMoreGamesLink", true, false},        {"OnRateUsLink", true, false},
+      {"VisitSiteBtnClick", true, false},      {"AcceptBtnClick", true, false},
+      {"RemindMeLater", true, false},          {"OnShareGame", false, false},
+      {"clickBack", false, false},             {"ExitNo", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    click->Stop();
+    slimeAudio->Play();
+    menu->CallOperation(c.operation);
+    EXPECT_EQ(click->isPlaying(), c.clicks);
+    EXPECT_EQ(slimeAudio->isPlaying(), !c.stopsTheSlime);
+  }
+}
+
 TEST_F(MainMenuTest, LinksOpenTheAddressesOfTheSettingsAndAnUnsetOneOpensNothing) {
   StartAndLoad();
   menu->OnRateUsLink();
@@ -244,12 +281,13 @@ TEST(LoadingScreenTest, ThreeFramesAtOneASecondLoopInOrder) {
   }
   screen->loadingImage = image;
   object->SetActive(true);
+  // What the image shows after each step of a quarter second: one frame a second.
   std::string shown;
-  for (int second = 0; second < 6; ++second) {
-    for (int step = 0; step < 4; ++step) engine::Runtime::Get().Step();
+  for (int step = 0; step < 24; ++step) {
+    engine::Runtime::Get().Step();
     shown += image->sprite ? image->sprite->name : "-";
   }
-  EXPECT_EQ(shown, "012012");
+  EXPECT_EQ(shown, "---000011112222000011112");
   EXPECT_EQ(screen->length, 3);
   engine::Runtime::Get().ResetForTests();
 }

@@ -191,6 +191,7 @@ TEST_F(PauseMenuTest, ResumeShowsTheSavedCanvasOnlyWhenItIsNamedAndThere) {
 
 TEST_F(PauseMenuTest, TheSoundButtonsSwitchTheVolumeTheKeyAndTheirObjects) {
   Load("Two");
+  built.soundOn->SetActive(false);  // as a scene built with the sound on has it
   built.menu->Disable_sounds();
   EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
   EXPECT_EQ(prefs::Get(prefs::kSounds), 0);

@@ -132,6 +132,17 @@ TEST_F(TitleMenuTest, TheBackKeyOpensAndClosesTheDialogs) {
   }
 }
 
+TEST_F(TitleMenuTest, EachDialogHidesTheOther) {
+  Load("Title");
+  title.menu->ExitPanelShow();
+  title.menu->RateUsShow();
+  EXPECT_EQ(Open(), "rate");
+  title.menu->ExitPanelShow();
+  EXPECT_EQ(Open(), "exit");
+  title.menu->HideAllPanel();
+  EXPECT_EQ(Open(), "");
+}
+
 TEST_F(TitleMenuTest, ElsewhereTheBackKeyStillClosesAnOpenDialog) {
   Load("Elsewhere");
   title.menu->RateUsShow();
