@@ -2,6 +2,7 @@
 
 #include "../host/HostFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -194,6 +195,14 @@ TEST(LocalizationResource, TheShippedTableFollowsTheFormatAndHasBothLanguages) {
   LocalizationManager table;
   std::string error;
   ASSERT_TRUE(table.Parse(content, &error)) << error;
+  // A text with an "=" of its own would lose its end as an ignored fourth field, and a blank
+  // at either end of a key is part of it, so no label would find it.
+  std::istringstream lines(content);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(std::count(line.begin(), line.end(), '='), 2) << line;
+    const std::string key = line.substr(0, line.find('='));
+    EXPECT_TRUE(!key.empty() && key.front() != ' ' && key.back() != ' ') << line;
+  }
   for (const auto& [key, chinese] : table.dic1) {
     EXPECT_FALSE(chinese.empty()) << key;
     EXPECT_FALSE(table.dic2.at(key).empty()) << key;
