@@ -14,28 +14,27 @@ void MoveHelperSplash::Update() {
 }
 
 void MoveHelperSplash::PlayTweenForOnce() {
-  engine::TweenArgs args;
-  args.x = EndPoint.x;
-  args.y = EndPoint.y;
-  args.time = time;
-  args.easeType = EaseType;
-  args.delay = delay;
   // Where the object is now, in the space the move works in (an interface element moves
   // its anchored position).
   glm::vec3 home = transform().position();
   if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) home = glm::vec3(rect->anchoredPosition, 0.0f);
-  StartTween(args);
+  StartTween(Leg(glm::vec2(EndPoint), delay));
   StartCoroutine(ReturnAfter(time, home));
 }
 
 engine::Task MoveHelperSplash::ReturnAfter(float seconds, glm::vec3 home) {
   co_await engine::WaitForSeconds(seconds);
-  engine::TweenArgs back;
-  back.x = home.x;
-  back.y = home.y;
-  back.time = time;
-  back.easeType = EaseType;
-  StartTween(back);
+  StartTween(Leg(glm::vec2(home), 0.0f));
+}
+
+engine::TweenArgs MoveHelperSplash::Leg(glm::vec2 to, float startDelay) const {
+  engine::TweenArgs leg;
+  leg.x = to.x;
+  leg.y = to.y;
+  leg.time = time;
+  leg.easeType = EaseType;
+  leg.delay = startDelay;
+  return leg;
 }
 
 const engine::OperationTable& MoveHelperSplash::Operations() const {

@@ -39,4 +39,6 @@ class MoveHelperSplash : public SplashTweenHelper<MoveHelperSplash> {
   static constexpr auto kTweenFrom = &engine::Tween::MoveFrom;
 
   engine::Task ReturnAfter(float seconds, glm::vec3 home);
+  // One leg of the there-and-back move: x and y over `time` with `EaseType`, no loop kind.
+  engine::TweenArgs Leg(glm::vec2 to, float startDelay) const;
 };
