@@ -14,6 +14,7 @@
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/data/CheckedElement.h"
 #include "game/diagnostics/StaticScript.h"
+#include "game/play/DecorationLayer.h"
 #include "game/play/HtmlColor.h"
 
 void HomeSlime::Update() {
@@ -46,23 +47,15 @@ void HomeSlime::Dress(const UserSlimeData* selected) {
     if (MeshDeformerInput* push = input.Get()) push->force = look.force;
     surface.mainTextureScale = look.textureScale;
 
-    const glm::vec3 rgb{decoration.color};
     if (!slime.userCreated) {
       surface.mainTexture = CheckedElement(preDefineSlimeTextures, slime.Id, "preDefineSlimeTextures");
-      decoration.color = glm::vec4(rgb, 0.0f);
+      decoration.color.a = 0.0f;
       return;
     }
     if (const auto index = body::UserCreatedTextureIndex(slime.slimeType))
       surface.mainTexture = CheckedElement(userCreatedSlimeTextures, *index, "userCreatedSlimeTextures");
     surface.color = SlimeColorOfCode(slime.colorCode, slime.slimeName);
-    if (slime.decorationItem != 0) {
-      decoration.mainTexture =
-          CheckedElement(decorationItems, static_cast<long long>(slime.decorationItem) - 1, "decorationItems");
-      decoration.mainTextureScale = {kDecorationTiling, kDecorationTiling};
-      decoration.color = glm::vec4(rgb, 1.0f);
-    } else {
-      decoration.color = glm::vec4(rgb, 0.0f);
-    }
+    DressDecorationLayer(decoration, slime, decorationItems, "decorationItems", kDecorationTiling);
   } catch (const std::exception& error) {
     StaticScript::ReportCaught(error.what(), "HomeSlime");
   }

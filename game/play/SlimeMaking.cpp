@@ -13,6 +13,7 @@
 #include "game/data/CheckedElement.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/StaticScript.h"
+#include "game/play/DecorationLayer.h"
 #include "game/play/GamePlayTimmer.h"
 #include "game/play/HtmlColor.h"
 #include "game/play/KindFinish.h"
@@ -49,16 +50,7 @@ void SlimeMaking::MakeSlime() {
   ApplyUserCreatedSlimeTextures(slime.slimeType);
   body.color = SlimeColorOfCode(slime.colorCode, slime.slimeName);
 
-  const glm::vec3 rgb{decoration.color};
-  if (slime.decorationItem != 0) {
-    // Looked up first: a number the list does not have leaves the layer as it was.
-    auto& picture = CheckedElement(DecorationItems, static_cast<long long>(slime.decorationItem) - 1, "DecorationItems");
-    decoration.color = glm::vec4(rgb, 1.0f);
-    decoration.mainTexture = picture;
-    decoration.mainTextureScale = {kDecorationTiling, kDecorationTiling};
-  } else {
-    decoration.color = glm::vec4(rgb, 0.0f);
-  }
+  DressDecorationLayer(decoration, slime, DecorationItems, "DecorationItems", kDecorationTiling);
 }
 
 void SlimeMaking::ApplyUserCreatedSlimeTextures(SlimeType type) {
