@@ -8,7 +8,7 @@
 #include "engine/Tween.h"
 #include "game/shell/SplashTweenHelper.h"
 
-class MoveHelperSplash : public SplashTweenHelper<MoveHelperSplash> {
+class MoveHelperSplash : public SplashTweenHelper<MoveHelperSplash, SplashMotion::Move> {
  public:
   enum class ToTransform { MoveTo, MoveFrom };
 
@@ -32,11 +32,8 @@ class MoveHelperSplash : public SplashTweenHelper<MoveHelperSplash> {
   const engine::OperationTable& Operations() const override;
 
  private:
-  friend SplashTweenHelper<MoveHelperSplash>;
+  friend SplashTweenHelper;
   const glm::vec3& TweenValues() const { return EndPoint; }
-  static constexpr bool kPassesZ = false;
-  static constexpr auto kTweenTo = &engine::Tween::MoveTo;
-  static constexpr auto kTweenFrom = &engine::Tween::MoveFrom;
 
   engine::Task ReturnAfter(float seconds, glm::vec3 home);
   // One leg of the there-and-back move: x and y over `time` with `EaseType`, no loop kind.

@@ -7,7 +7,7 @@
 #include "engine/Tween.h"
 #include "game/shell/SplashTweenHelper.h"
 
-class RotateHelperSplash : public SplashTweenHelper<RotateHelperSplash> {
+class RotateHelperSplash : public SplashTweenHelper<RotateHelperSplash, SplashMotion::Rotate> {
  public:
   enum class ToTransform { RotateTo, RotateFrom };
 
@@ -19,9 +19,6 @@ class RotateHelperSplash : public SplashTweenHelper<RotateHelperSplash> {
   float delay = 0.0f;
 
  private:
-  friend SplashTweenHelper<RotateHelperSplash>;
+  friend SplashTweenHelper;
   const glm::vec3& TweenValues() const { return EndingRotation; }
-  static constexpr bool kPassesZ = true;
-  static constexpr auto kTweenTo = &engine::Tween::RotateTo;
-  static constexpr auto kTweenFrom = &engine::Tween::RotateFrom;
 };

@@ -7,7 +7,7 @@
 #include "engine/Tween.h"
 #include "game/shell/SplashTweenHelper.h"
 
-class ScaleHelperSplash : public SplashTweenHelper<ScaleHelperSplash> {
+class ScaleHelperSplash : public SplashTweenHelper<ScaleHelperSplash, SplashMotion::Scale> {
  public:
   enum class ToTransform { ScaleTo, ScaleFrom };
 
@@ -19,9 +19,6 @@ class ScaleHelperSplash : public SplashTweenHelper<ScaleHelperSplash> {
   float delay = 0.0f;
 
  private:
-  friend SplashTweenHelper<ScaleHelperSplash>;
+  friend SplashTweenHelper;
   const glm::vec3& TweenValues() const { return EndPoint; }
-  static constexpr bool kPassesZ = false;
-  static constexpr auto kTweenTo = &engine::Tween::ScaleTo;
-  static constexpr auto kTweenFrom = &engine::Tween::ScaleFrom;
 };

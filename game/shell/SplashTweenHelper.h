@@ -1,10 +1,7 @@
 #pragma once
 // The way the three splash tween helpers (move, scale, rotate) run. Each helper keeps its own
-// fields, in its own order, and names only what differs from the others:
-//   TweenValues()         the vector it passes ("x", "y" and, with kPassesZ, "z")
-//   kPassesZ              whether "z" is passed
-//   kTweenTo, kTweenFrom  the to-tween and the from-tween it starts
-// A helper declares `friend SplashTweenHelper<ItsOwnType>;` so these can stay private.
+// fields, in its own order, names its motion as the second template argument and gives the
+// vector it passes through a private `TweenValues()` (with `friend` for this base).
 
 #include <glm/glm.hpp>
 
@@ -20,14 +17,18 @@ engine::TweenKeys Keys(const glm::vec3& values, bool withZ, float time, engine::
 
 }  // namespace splash_tween
 
-template <class Helper>
+// What a helper tweens; only the rotation passes "z".
+enum class SplashMotion { Move, Scale, Rotate };
+
+template <class Helper, SplashMotion kMotion>
 class SplashTweenHelper : public engine::Component {
  public:
   // Starts the helper's tween on its own object with the key list of its fields.
   void PlayTween() {
     const Helper& helper = Self();
-    StartTween(engine::TweenArgsFromKeys(splash_tween::Keys(helper.TweenValues(), Helper::kPassesZ, helper.time,
-                                                            helper.EaseType, helper.delay, helper.loopType)));
+    const bool passesZ = kMotion == SplashMotion::Rotate;
+    StartTween(engine::TweenArgsFromKeys(splash_tween::Keys(helper.TweenValues(), passesZ, helper.time, helper.EaseType,
+                                                            helper.delay, helper.loopType)));
   }
 
   void Start() override { PlayTween(); }
@@ -43,10 +44,25 @@ class SplashTweenHelper : public engine::Component {
   // The to-tween while `toTransform` is its enumerator 0 (MoveTo, ScaleTo, RotateTo), the
   // from-tween otherwise.
   void StartTween(const engine::TweenArgs& args) {
-    if (Self().toTransform == typename Helper::ToTransform{}) {
-      Helper::kTweenTo(gameObject(), args);
+    const bool to = Self().toTransform == typename Helper::ToTransform{};
+    if constexpr (kMotion == SplashMotion::Move) {
+      if (to) {
+        engine::Tween::MoveTo(gameObject(), args);
+      } else {
+        engine::Tween::MoveFrom(gameObject(), args);
+      }
+    } else if constexpr (kMotion == SplashMotion::Scale) {
+      if (to) {
+        engine::Tween::ScaleTo(gameObject(), args);
+      } else {
+        engine::Tween::ScaleFrom(gameObject(), args);
+      }
     } else {
-      Helper::kTweenFrom(gameObject(), args);
+      if (to) {
+        engine::Tween::RotateTo(gameObject(), args);
+      } else {
+        engine::Tween::RotateFrom(gameObject(), args);
+      }
     }
   }
 
