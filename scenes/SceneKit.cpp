@@ -6,6 +6,7 @@
 
 #include "engine/Resources.h"
 #include "game/shell/LocalizationText.h"
+#include "game/shell/ScreenFit.h"
 
 namespace scenes {
 
@@ -25,7 +26,9 @@ engine::Camera* AddCamera(engine::Scene& scene, glm::vec3 position, glm::vec3 ta
   object->tag = "MainCamera";
   object->transform().localPosition = position;
   object->transform().localRotation = LookRotation(target - position);
-  return object->AddComponent<engine::Camera>();
+  auto* camera = object->AddComponent<engine::Camera>();
+  object->AddComponent<CameraFit>();
+  return camera;
 }
 
 engine::Light* AddLight(engine::Scene& scene, glm::vec3 direction, float intensity) {
@@ -42,6 +45,7 @@ engine::GameObject* AddCanvas(engine::Scene& scene, std::string name, int sortin
   auto* canvas = object->AddComponent<engine::Canvas>();
   canvas->sortingOrder = sortingOrder;
   object->AddComponent<engine::RectTransform>();
+  object->AddComponent<CanvasFit>();
   return object;
 }
 
@@ -120,6 +124,13 @@ std::vector<float> EvenlySpacedCentres(std::span<const float> widths, float tota
     x += w + gap;
   }
   return centres;
+}
+
+void SpanWidth(engine::RectTransform& rect) {
+  rect.anchorMin.x = 0.0f;
+  rect.anchorMax.x = 1.0f;
+  rect.sizeDelta.x = 0.0f;
+  rect.anchoredPosition.x = 0.0f;
 }
 
 void PlaceInSlot(engine::RectTransform& rect, int index, int count, float gap) {

@@ -13,11 +13,13 @@
 
 namespace scenes {
 
-// A perspective camera tagged "MainCamera" at `position`, looking at `target`.
+// A perspective camera tagged "MainCamera" at `position`, looking at `target`; its view
+// widens on screens narrower than 9:16 so the scene's width stays in view.
 engine::Camera* AddCamera(engine::Scene& scene, glm::vec3 position, glm::vec3 target = glm::vec3(0.0f));
 // A directional light shining along `direction`.
 engine::Light* AddLight(engine::Scene& scene, glm::vec3 direction, float intensity = 1.0f);
-// A portrait canvas (1080 x 1920 reference) on the interface layer.
+// A portrait canvas (1080 x 1920 reference) on the interface layer: the whole reference is
+// on every screen, the extra space above and below or at the sides.
 engine::GameObject* AddCanvas(engine::Scene& scene, std::string name, int sortingOrder = 0);
 // A child element with a rectangle placed at `anchor` (0..1 of the parent) with an offset.
 engine::GameObject* AddElement(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
@@ -40,6 +42,8 @@ engine::GameObject* AddIconButton(engine::GameObject& parent, const char* name, 
 // The centres, from the left end of a row `total` units long, of elements this wide, with
 // the same gap at both ends as between them.
 std::vector<float> EvenlySpacedCentres(std::span<const float> widths, float total);
+// Makes `rect` as wide as its parent, its height and vertical place kept.
+void SpanWidth(engine::RectTransform& rect);
 // Makes `rect` slot `index` of `count` equal slots across its parent's width, `gap` apart and
 // `gap` from both edges, whatever the parent's width.
 void PlaceInSlot(engine::RectTransform& rect, int index, int count, float gap);

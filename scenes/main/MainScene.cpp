@@ -314,10 +314,10 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
 
   // ---- The bars over the home view.
   GameObject* top = AddElement(*canvas, "Top Bar", {0.5f, 1.0f}, {0.0f, -kTopBar * 0.5f}, {1080.0f, kTopBar});
-  top->GetComponent<RectTransform>()->anchorMin.x = 0.0f;
-  top->GetComponent<RectTransform>()->anchorMax.x = 1.0f;
-  top->GetComponent<RectTransform>()->sizeDelta.x = 0.0f;
-  Panel(*top, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kTopBar}, kPurple)->raycastTarget = true;
+  SpanWidth(*top->GetComponent<RectTransform>());
+  SpanWidth(*Panel(*top, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kTopBar}, kPurple)
+                 ->gameObject()
+                 .GetComponent<RectTransform>());
   LabelButton(*top, "Back Button", nullptr, "<", {0.0f, 0.5f}, {100.0f, 0.0f}, {140.0f, 140.0f}, kPink, menuObject,
               "clickBack", 70.0f);
   GameObject* coinPill = AddElement(*top, "Coins", {0.0f, 0.5f}, {400.0f, 0.0f}, {360.0f, 128.0f});
@@ -335,10 +335,10 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
                                    {140.0f, 140.0f}, kSky, menuObject, "OnInformationButtonClick", 70.0f);
 
   GameObject* bottom = AddElement(*canvas, "Bottom Bar", {0.5f, 0.0f}, {0.0f, kBottomBar * 0.5f}, {1080.0f, kBottomBar});
-  bottom->GetComponent<RectTransform>()->anchorMin.x = 0.0f;
-  bottom->GetComponent<RectTransform>()->anchorMax.x = 1.0f;
-  bottom->GetComponent<RectTransform>()->sizeDelta.x = 0.0f;
-  Panel(*bottom, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kBottomBar}, kPurple)->raycastTarget = true;
+  SpanWidth(*bottom->GetComponent<RectTransform>());
+  SpanWidth(*Panel(*bottom, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kBottomBar}, kPurple)
+                 ->gameObject()
+                 .GetComponent<RectTransform>());
   struct Tab {
     const char* name;
     const char* key;

@@ -98,17 +98,20 @@ void BuildPictureScene(engine::Scene& scene) {
   photo->ShareImagePanel = panel;
 
   // Header: back to the main menu, the coin total, share.
+  // The bar spans the screen; its buttons keep the reference width in its middle.
   GameObject* header = scenes::AddElement(*panel, "Header", {0.5f, 1.0f}, {0.0f, -118.0f}, {1080.0f, 236.0f});
+  scenes::SpanWidth(*header->GetComponent<RectTransform>());
   auto* headerImage = header->AddComponent<Image>();
   headerImage->sprite = Resources::LoadSprite("ui/panel");
   headerImage->color = kHeaderColor;
+  GameObject* buttons = scenes::AddElement(*header, "Buttons", {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 236.0f});
   // Three elements evenly spaced: the same gap between them as at either edge.
   constexpr float kWidths[] = {160.0f, 360.0f, 300.0f};
   const std::vector<float> centres = scenes::EvenlySpacedCentres(kWidths, 1080.0f);
-  scenes::AddIconButton(*header, "Main Menu Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
+  scenes::AddIconButton(*buttons, "Main Menu Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
                         "ui/icon_home", controllerObject, "OnMainMenuClick");
   GameObject* coinPill =
-      scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
+      scenes::AddElement(*buttons, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
   auto* pillImage = coinPill->AddComponent<Image>();
   pillImage->sprite = Resources::LoadSprite("ui/panel");
   pillImage->color = {1.0f, 1.0f, 1.0f, 0.92f};
@@ -120,7 +123,7 @@ void BuildPictureScene(engine::Scene& scene) {
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
   photo->coinsText = coinsText;
-  scenes::LocalizeLabel(*scenes::AddIconButton(*header, "Share Button", {0.0f, 0.5f}, {centres[2], -6.0f},
+  scenes::LocalizeLabel(*scenes::AddIconButton(*buttons, "Share Button", {0.0f, 0.5f}, {centres[2], -6.0f},
                                                {kWidths[2], 160.0f}, kOrange, "ui/icon_share", controllerObject,
                                                "OnScreenShotClick", "Share"),
                         "picture_share");

@@ -144,16 +144,19 @@ void BuildPlayScene(engine::Scene& scene) {
   GameObject* timerObject = scene.CreateObject("GamePlayTimmer");
 
   // Header bar: home, the coin total, share and the coin video.
+  // The bar spans the screen; its buttons keep the reference width in its middle.
   GameObject* header = scenes::AddElement(*canvas, "Header", {0.5f, 1.0f}, {0.0f, -118.0f}, {1080.0f, 236.0f});
+  scenes::SpanWidth(*header->GetComponent<RectTransform>());
   auto* headerImage = header->AddComponent<Image>();
   headerImage->sprite = Resources::LoadSprite("ui/panel");
   headerImage->color = kHeaderColor;
+  GameObject* buttons = scenes::AddElement(*header, "Buttons", {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 236.0f});
   // Four elements evenly spaced: the same gap between them as at either edge.
   constexpr std::array<float, 4> kWidths = {160.0f, 320.0f, 160.0f, 270.0f};
   const std::vector<float> centres = scenes::EvenlySpacedCentres(kWidths, 1080.0f);
-  AddIconButton(*header, "Home Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
+  AddIconButton(*buttons, "Home Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
                 "ui/icon_home", managerObject, "ClickOnHomeButton");
-  GameObject* coinPill = scenes::AddElement(*header, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
+  GameObject* coinPill = scenes::AddElement(*buttons, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
   auto* pillImage = coinPill->AddComponent<Image>();
   pillImage->sprite = Resources::LoadSprite("ui/panel");
   pillImage->color = {1.0f, 1.0f, 1.0f, 0.92f};
@@ -165,9 +168,9 @@ void BuildPlayScene(engine::Scene& scene) {
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
   coinPill->AddComponent<CoinGainPopup>();
-  AddIconButton(*header, "Share Button", {0.0f, 0.5f}, {centres[2], -6.0f}, {kWidths[2], 160.0f}, kOrange,
+  AddIconButton(*buttons, "Share Button", {0.0f, 0.5f}, {centres[2], -6.0f}, {kWidths[2], 160.0f}, kOrange,
                 "ui/icon_share", managerObject, "OnScreenShotClick");
-  AddIconButton(*header, "Video Button", {0.0f, 0.5f}, {centres[3], -6.0f}, {kWidths[3], 160.0f}, kGreen,
+  AddIconButton(*buttons, "Video Button", {0.0f, 0.5f}, {centres[3], -6.0f}, {kWidths[3], 160.0f}, kGreen,
                 "ui/icon_video", managerObject, "VideoGetCoins", "+100");
 
   // The countdown, under the header.
@@ -219,7 +222,7 @@ void BuildPlayScene(engine::Scene& scene) {
   manager->headerPanel = header;
 
   // The pause button sits under the home button, level with the countdown.
-  scenes::AddPauseMenu(scene, *sphereCamera, {centres[0], 340.0f});
+  scenes::AddPauseMenu(scene, *sphereCamera, *canvas->GetComponent<Canvas>(), {centres[0] - 540.0f, 340.0f});
 
   // ---- The countdown, the coin earning and its sound share one object: the time-up step
   // switches off the earning and the sound it finds there.

@@ -12,6 +12,7 @@
 #include "game/shell/MuteBadge.h"
 #include "game/shell/Paused_Menu.h"
 #include "game/shell/PopUpEntrance.h"
+#include "game/shell/ScreenFit.h"
 #include "game/shell/StoreLinks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/shell/Backdrop.h"
@@ -27,35 +28,39 @@ using glm::vec3;
 // How far in front of the camera the pause button's sprite stands: nearer than anything of
 // the scene, so nothing covers it.
 constexpr float kButtonDepth = 3.0f;
-constexpr vec2 kReference{1080.0f, 1920.0f};
 
-// Half the visible height and width of the view at `depth` in front of the camera.
-vec2 HalfView(const engine::Camera& camera, float depth) {
-  const float halfHeight = camera.orthographic ? camera.orthographicSize
-                                               : depth * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-  return {halfHeight * camera.aspect(), halfHeight};
+// Keeps `sprite` (made one world unit high) at a point of the canvas, `size` canvas units high.
+void AnchorToCanvas(engine::GameObject& sprite, engine::Camera& camera, engine::Canvas& canvas, vec2 fromTop,
+                    float size) {
+  auto* anchor = sprite.AddComponent<ViewAnchor>();
+  anchor->camera = &camera;
+  anchor->canvas = &canvas;
+  anchor->anchor = {0.5f, 1.0f};
+  anchor->offset = {fromTop.x, -fromTop.y};
+  anchor->depth = kButtonDepth;
+  anchor->height = size;
+  anchor->scalePerUnit = sprite.transform().localScale;
+  anchor->Apply();
 }
 
 }  // namespace
 
-GameObject* AddPauseMenu(engine::Scene& scene, const engine::Camera& camera, vec2 buttonAt, float buttonSize) {
+GameObject* AddPauseMenu(engine::Scene& scene, engine::Camera& camera, engine::Canvas& canvas, vec2 buttonAt,
+                         float buttonSize) {
   GameObject* reporter = scene.FindRoot("StaticScript");
 
   GameObject* holder = scene.CreateObject("RewardedVideoCaller");
   holder->transform().localPosition = camera.transform().position();
   holder->transform().localRotation = camera.transform().rotation();
 
-  // 0: the pause button, placed where the canvas point lies on screen.
-  const vec2 half = HalfView(camera, kButtonDepth);
-  const vec2 ndc{buttonAt.x / kReference.x * 2.0f - 1.0f, 1.0f - buttonAt.y / kReference.y * 2.0f};
-  const float worldSize = buttonSize / kReference.y * 2.0f * half.y;
-  GameObject* pauseButton = AddWorldSprite(*holder, "Pause Button", "ui/circle", vec3(ndc * half, kButtonDepth), worldSize,
-                                      kMenuViolet, 50);
+  // 0: the pause button, where the canvas point lies on screen.
+  GameObject* pauseButton = AddWorldSprite(*holder, "Pause Button", "ui/circle", vec3(0.0f), 1.0f, kMenuViolet, 50);
   AddWorldSprite(*pauseButton, "Icon", "ui/icon_pause", vec3(0.0f, 0.0f, -0.001f), 0.62f * 0.64f, kMenuWhite, 51);
+  AnchorToCanvas(*pauseButton, camera, canvas, buttonAt, buttonSize);
   // 1: the muted badge beside it.
-  GameObject* badge = AddWorldSprite(*holder, "Muted Badge", "ui/icon_sound_off",
-                                vec3(ndc * half + vec2(worldSize * 0.82f, -worldSize * 0.18f), kButtonDepth),
-                                worldSize * 0.45f, {0.40f, 0.22f, 0.52f, 0.85f}, 50);
+  GameObject* badge = AddWorldSprite(*holder, "Muted Badge", "ui/icon_sound_off", vec3(0.0f), 1.0f,
+                                     {0.40f, 0.22f, 0.52f, 0.85f}, 50);
+  AnchorToCanvas(*badge, camera, canvas, buttonAt + vec2(0.82f, 0.18f) * buttonSize, buttonSize * 0.45f);
   badge->AddComponent<MuteBadge>();
 
   // 2: the pop-up, a canvas over everything.
@@ -63,6 +68,7 @@ GameObject* AddPauseMenu(engine::Scene& scene, const engine::Camera& camera, vec
   popup->layer = engine::kUiLayer;
   popup->AddComponent<engine::Canvas>()->sortingOrder = 20;
   popup->AddComponent<engine::RectTransform>();
+  popup->AddComponent<CanvasFit>();
   auto* menu = popup->AddComponent<Paused_Menu>();
   menu->pauseBtn = pauseButton;
   popup->AddComponent<StoreLinks>();

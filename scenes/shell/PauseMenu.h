@@ -9,12 +9,14 @@
 
 #include "engine/Renderers.h"
 #include "engine/Scene.h"
+#include "engine/Ui.h"
 
 namespace scenes {
 
-// `buttonAt` is the button's centre in canvas units from the top-left of the 1080 x 1920
-// reference screen; `buttonSize` its width there. Returns the pop-up.
-engine::GameObject* AddPauseMenu(engine::Scene& scene, const engine::Camera& camera, glm::vec2 buttonAt,
-                                 float buttonSize = 150.0f);
+// `buttonAt` is the button's centre in units of `canvas`, from the middle of its top edge
+// (x to the right, y down); `buttonSize` its width in those units. The button keeps that
+// place on every screen shape. Returns the pop-up.
+engine::GameObject* AddPauseMenu(engine::Scene& scene, engine::Camera& camera, engine::Canvas& canvas,
+                                 glm::vec2 buttonAt, float buttonSize = 150.0f);
 
 }  // namespace scenes

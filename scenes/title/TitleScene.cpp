@@ -15,6 +15,7 @@
 #include "game/shell/PopUpEntrance.h"
 #include "game/shell/RowOfVisible.h"
 #include "game/shell/ScaleHelperSplash.h"
+#include "game/shell/ScreenFit.h"
 #include "game/shell/StoreLinks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/shell/Backdrop.h"
@@ -70,7 +71,6 @@ GameObject* AddChannelButton(GameObject& row, const char* name, BTN role, const 
 
 void BuildTitleScene(engine::Scene& scene) {
   engine::Camera* camera = AddBackdrop(scene);
-  (void)camera;
   AddBouncingSlime(scene, "Lava", {0.0f, 1.3f}, 6.0f, 0.0f);
 
   GameObject* reporter = scene.CreateObject("StaticScript");
@@ -96,6 +96,16 @@ void BuildTitleScene(engine::Scene& scene) {
   buttons.emplace_back(soundButton);
 
   GameObject* canvas = AddCanvas(scene, "Canvas");
+  // The toggle keeps its place in the top-right corner on every screen shape (one world unit
+  // is 100 canvas units on the reference screen).
+  auto* corner = soundHolder->AddComponent<ViewAnchor>();
+  corner->camera = camera;
+  corner->canvas = canvas->GetComponent<engine::Canvas>();
+  corner->anchor = {1.0f, 1.0f};
+  corner->offset = {-115.0f, -115.0f};
+  corner->depth = 10.0f;
+  corner->height = 100.0f;
+  corner->Apply();
 
   // The name, gently breathing.
   engine::Text* name = AddText(*canvas, "Game Name", "", {0.5f, 1.0f}, {0.0f, -420.0f}, {1000.0f, 240.0f}, 170.0f,

@@ -1,5 +1,6 @@
-// The cards of every dialog and pop-up: what they hold lies inside them with a margin and
-// nothing overlaps (a coin drawn over a message, a button on the card's edge).
+// The cards of every dialog and pop-up, on a 9:16, a tall and a short phone: on the screen,
+// what they hold inside them with a margin, and nothing overlapping (a coin drawn over a
+// message, a button on the card's edge).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,11 +38,14 @@ TEST(DialogLayout, CardsHoldTheirContentApart) {
       {"MainMenu", scenes::BuildTitleScene, "Canvas", "Exit Dialog/Card"},
       {"CreateSlime", BuildWorkshopScene, "Canvas", "Close Panel/Card"},
   };
+  for (const glm::ivec2 screen : layout::kPhoneShapes)
   for (const Card& card : cards) {
+    const std::string what =
+        std::string(card.scene) + " " + card.path + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y);
     engine::Runtime::Get().ResetForTests();
     TempFolder folder;
     engine::Application::SetPersistentDataPath(folder.path());
-    engine::Screen::SetSize(540, 960);
+    engine::Screen::SetSize(screen.x, screen.y);
     RegisterGeneratedArt();
     engine::SceneManager::AddToBuildList(card.scene, card.build);
     engine::SceneManager::LoadSceneNow(card.scene);
@@ -49,7 +53,11 @@ TEST(DialogLayout, CardsHoldTheirContentApart) {
     ASSERT_NE(root, nullptr) << card.scene << ": " << card.root;
     engine::GameObject* found = root->Find(card.path);
     ASSERT_NE(found, nullptr) << card.scene << ": " << card.path;
-    layout::ExpectInsideAndApart(*found, 20.0f, std::string(card.scene) + " " + card.path);
+    layout::ExpectInsideAndApart(*found, 20.0f, what);
+    // The card itself is on the screen.
+    const glm::vec4 r = layout::RectOf(*found);
+    const glm::vec2 size = found->GetComponent<engine::RectTransform>()->canvas()->Size();
+    EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.z <= size.x && r.y + r.w <= size.y) << what;
   }
   engine::Runtime::Get().ResetForTests();
 }

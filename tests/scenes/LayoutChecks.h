@@ -13,6 +13,9 @@
 
 namespace layout {
 
+// A 9:16 phone, a tall one (9:20) and a short one (3:4), in pixels.
+inline constexpr glm::ivec2 kPhoneShapes[] = {{540, 960}, {720, 1600}, {768, 1024}};
+
 inline glm::vec4 RectOf(const engine::GameObject& object) {
   return object.GetComponent<engine::RectTransform>()->CanvasRect();
 }
