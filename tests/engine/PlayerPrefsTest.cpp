@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -134,14 +135,26 @@ TEST_F(PlayerPrefsTest, ACrashKeepsWhatWasCommittedAndOnlyThat) {
   EXPECT_FALSE(PlayerPrefs::HasKey("music"));
 }
 
+// Started by the next test as a fresh process of this binary (not a fork, so that no other
+// test's objects end with it): opens the store, changes a value and ends in the ordinary way,
+// with no Close, before any test runs.
+[[maybe_unused]] const bool kRunAsEndingProgram = [] {
+  if (const char* folder = std::getenv("GLOOPERY_PREFS_ENDING_FOLDER")) {
+    PlayerPrefs::Open(folder);
+    PlayerPrefs::SetInt("coins", 305);
+    std::exit(0);
+  }
+  return false;
+}();
+
 TEST_F(PlayerPrefsTest, AProgramThatEndsWithoutClosingSavesItsChangesAndEndsCleanly) {
   PlayerPrefs::Close();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    PlayerPrefs::Open(folder);
-    PlayerPrefs::SetInt("coins", 305);
-    std::exit(0);  // an ordinary end, with no Close
+    setenv("GLOOPERY_PREFS_ENDING_FOLDER", folder.c_str(), 1);
+    execl("/proc/self/exe", "engine_tests", nullptr);
+    _exit(127);
   }
   int status = 0;
   waitpid(child, &status, 0);
