@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/Application.h"
+#include "engine/Backend.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -121,9 +122,24 @@ void OpenChooser(const ShareRequest& request, const std::shared_ptr<Texture2D>& 
 Task CaptureAndShare(ShareRequest request) {
   co_await EndOfFrame();
   auto picture = std::make_shared<Texture2D>();
-  const auto& capture = S().capture;
-  const bool captured = capture ? capture(*picture) : Runtime::Get().backend().ReadPixels(*picture);
+  Backend& backend = Runtime::Get().backend();
+  // A phone's screen capture shows the game without the system's toast: with a toast up, the
+  // frame is drawn again without it for the picture, and once more with it for the screen.
+  const bool toastShown = !Toast::Current().empty();
+  bool captured = false;
+  {
+    struct ToastBack {
+      ~ToastBack() { Toast::LeaveOutOfCapture(false); }
+    } back;
+    if (toastShown) {
+      Toast::LeaveOutOfCapture(true);
+      backend.Render();
+    }
+    const auto& capture = S().capture;
+    captured = capture ? capture(*picture) : backend.ReadPixels(*picture);
+  }
   if (GameObject* hidden = request.showAfterCapture.Get()) hidden->SetActive(true);
+  if (toastShown) backend.Render();
 
   bool opened = false;
   if (!captured) {

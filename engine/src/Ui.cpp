@@ -171,6 +171,7 @@ struct ToastState {
   std::deque<std::pair<std::string, float>> queue;
   std::string current;
   float left = 0.0f;
+  bool leftOutOfCapture = false;
 };
 ToastState& Tst() {
   static ToastState state;
@@ -219,7 +220,11 @@ void HitWalk(GameObject& o, glm::vec2 p, GameObject*& top) {
 }  // namespace
 
 void Toast::Show(std::string text, float seconds) { Tst().queue.emplace_back(std::move(text), seconds); }
-const std::string& Toast::Current() { return Tst().current; }
+const std::string& Toast::Current() {
+  static const std::string none;
+  return Tst().leftOutOfCapture ? none : Tst().current;
+}
+void Toast::LeaveOutOfCapture(bool leaveOut) { Tst().leftOutOfCapture = leaveOut; }
 void Toast::Advance(float dt) {
   ToastState& t = Tst();
   if (!t.current.empty()) {

@@ -1,6 +1,7 @@
 // A whole visit to the picture scene with the game binary: the stand-in camera's photo goes
 // on the slime, a picture picked in the in-game gallery replaces it, and a share writes its
-// PNG without the buttons in it. Drawn off-screen; the screenshots stay in the run's folder.
+// PNG without the buttons and the toast in it. Drawn off-screen; the screenshots stay in the
+// run's folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,6 +87,10 @@ TEST(PictureSceneRun, ThePhotoThenAGalleryPickGoOnTheSlimeAndAShareWritesItsPict
   EXPECT_GT(glm::length(withHeader - withoutHeader), 40.0f);
   const glm::vec3 sharedSlime = AverageAround(*share, 270, 420, 12);
   EXPECT_GT(sharedSlime.g, sharedSlime.r + 40.0f);
+  // The gallery pick's toast is still up at the share: on the screen, not in the picture.
+  const glm::vec3 toastOnScreen = AverageAround(*picked, 50, 730, 6);
+  const glm::vec3 toastPlaceShared = AverageAround(*share, 50, 730, 6);
+  EXPECT_GT(toastPlaceShared.r, toastOnScreen.r + 80.0f) << toastOnScreen.r << " " << toastPlaceShared.r;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Sharing a screenshot on the desktop: the frame is captured at its end (after it was
-// drawn), written as a PNG into the player's pictures folder, and an in-game chooser
+// drawn; a toast that is up stays on the screen but out of the picture, as in a phone's
+// screen capture), written as a PNG into the player's pictures folder, and an in-game chooser
 // ("Share via..." by default) offers what the desktop can do with it: open the picture,
 // send it by mail, or cancel.
 

@@ -144,8 +144,11 @@ class ScrollList : public Component {
 class Toast {
  public:
   static void Show(std::string text, float seconds = 2.0f);
-  // The message shown now, empty when none.
+  // The message shown now, empty when none (and while left out of a capture).
   static const std::string& Current();
+  // While on, Current() is empty, so a frame drawn then has no toast: a screen capture
+  // leaves the toast out, as a phone's does. The message keeps its place and its time.
+  static void LeaveOutOfCapture(bool leaveOut);
   static void Advance(float unscaledDt);
   static void Reset();
 };
