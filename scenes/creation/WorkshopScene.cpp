@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/creation/WorkshopScene.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
+using namespace scenes::palette;
 // Timer units a second of moving drag: a phase (from 1 to past 10) takes 3 s of rubbing.
 constexpr float kTimerSpeed = 3.0f;
 // The slime grows from a scale of 1.5 to about 2.43 in the workshop (the wizard sets its
@@ -53,14 +55,6 @@ constexpr float kSeatScale = 0.08f;
 constexpr float kGrownRadius = 1.45f * kSetScale;
 constexpr float kMeshGrowth = kGrownRadius / (2.43f * kSeatScale);
 
-constexpr vec4 kInk{0.30f, 0.14f, 0.40f, 1.0f};
-constexpr vec4 kSoftInk{0.45f, 0.32f, 0.55f, 1.0f};
-constexpr vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kCard{1.0f, 0.98f, 1.0f, 0.94f};
-constexpr vec4 kPink{0.98f, 0.52f, 0.72f, 1.0f};
-constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
-constexpr vec4 kLilac{0.80f, 0.70f, 0.95f, 1.0f};
-constexpr vec4 kPaleLilac{0.95f, 0.92f, 1.0f, 1.0f};
 
 // The colour buttons, left to right and top to bottom; each stores its code as it stands.
 constexpr const char* kColorCodes[] = {"FF6F6FFF", "FF9F43FF", "FFD84AFF", "7ED957FF", "4ADEDEFF",
@@ -81,7 +75,7 @@ GameObject* Card(GameObject& canvas, const char* name, float height) {
   GameObject* card = scenes::AddElement(canvas, name, {0.5f, 0.0f}, {0.0f, 40.0f + height * 0.5f}, {1010.0f, height});
   auto* image = card->AddComponent<engine::Image>();
   image->sprite = engine::Resources::LoadSprite("ui/panel");
-  image->color = kCard;
+  image->color = kSheerCard;
   auto* entrance = card->AddComponent<PopUpEntrance>();
   entrance->slide = {0.0f, -120.0f};
   entrance->seconds = 0.3f;
@@ -98,7 +92,7 @@ engine::Button* LabelButton(GameObject& parent, const char* name, const char* ke
   if (GameObject* label = button->gameObject().Find("Label")) {
     auto* text = label->GetComponent<engine::Text>();
     text->fontSize = std::min(size.y * 0.40f, 60.0f);
-    text->outlineColor = {0.25f, 0.10f, 0.30f, 0.35f};
+    text->outlineColor = WithAlpha(kLabelOutline, 0.35f);
     if (key) Localize(*text, key);
   }
   return button;
@@ -181,10 +175,10 @@ void BuildWorkshopScene(engine::Scene& scene) {
   // of the screen, over the cards.
   Camera* camera = scenes::AddCamera(scene, vec3(0.0f, 6.4f, -8.2f) * kSetScale, vec3(0.0f, -1.55f, 0.0f) * kSetScale);
   camera->fieldOfView = 50.0f;
-  camera->backgroundBottom = {0.99f, 0.84f, 0.90f, 1.0f};
-  camera->backgroundTop = {0.68f, 0.82f, 0.99f, 1.0f};
+  camera->backgroundBottom = kSkyBottom;
+  camera->backgroundTop = kSkyTop;
   Light* light = scenes::AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
-  light->color = {1.0f, 0.97f, 0.93f};
+  light->color = kSunlight;
   scenes::AddBowlOnTable(scene, kSetScale);
 
   std::vector<std::shared_ptr<Material>> kindMaterials;
@@ -213,7 +207,7 @@ void BuildWorkshopScene(engine::Scene& scene) {
   headerSteps->closeButton = &close->gameObject();
   headerSteps->doneColor = kPink;
   headerSteps->currentColor = kWhite;
-  headerSteps->aheadColor = {1.0f, 1.0f, 1.0f, 0.45f};
+  headerSteps->aheadColor = WithAlpha(kWhite, 0.45f);
   for (int i = 0; i < 4; ++i) {
     Image* dot = scenes::AddImage(*header, "Step " + std::to_string(i + 1), {0.5f, 0.5f},
                                   {(static_cast<float>(i) - 1.5f) * 92.0f, 0.0f}, {44.0f, 44.0f}, kWhite, "ui/circle");
@@ -271,7 +265,7 @@ void BuildWorkshopScene(engine::Scene& scene) {
   GameObject* track = scenes::AddElement(*timerPanel, "Time Bar", {0.5f, 0.5f}, {0.0f, -55.0f}, {860.0f, 96.0f});
   auto* trackImage = track->AddComponent<Image>();
   trackImage->sprite = Resources::LoadSprite("ui/panel");
-  trackImage->color = {0.62f, 0.42f, 0.82f, 1.0f};
+  trackImage->color = kTrack;
   trackImage->raycastTarget = false;
   auto* timeBar = track->AddComponent<Scrollbar>();
   timeBar->size = 0.0f;
@@ -290,7 +284,7 @@ void BuildWorkshopScene(engine::Scene& scene) {
   Text* typed = scenes::AddText(*fieldObject, "Text", "", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 120.0f}, 60.0f, kInk);
   typed->alignment = TextAlign::MiddleLeft;
   Text* placeholder = Label(*fieldObject, "Placeholder", "create_name_placeholder", "Type a name...", {0.5f, 0.5f},
-                            {0.0f, 0.0f}, {760.0f, 120.0f}, 56.0f, {0.62f, 0.55f, 0.70f, 1.0f}, false);
+                            {0.0f, 0.0f}, {760.0f, 120.0f}, 56.0f, kPlaceholderInk, false);
   placeholder->alignment = TextAlign::MiddleLeft;
   field->textComponent = typed;
   field->placeholder = placeholder;
@@ -333,11 +327,11 @@ void BuildWorkshopScene(engine::Scene& scene) {
   GameObject* closePanel = canvas->CreateChild("Close Panel");
   closePanel->layer = kUiLayer;
   closePanel->AddComponent<RectTransform>()->Stretch();
-  closePanel->AddComponent<Image>()->color = {0.16f, 0.06f, 0.24f, 0.55f};
+  closePanel->AddComponent<Image>()->color = kShade;
   GameObject* question = scenes::AddElement(*closePanel, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 640.0f});
   auto* questionImage = question->AddComponent<Image>();
   questionImage->sprite = Resources::LoadSprite("ui/panel");
-  questionImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  questionImage->color = kCard;
   question->AddComponent<PopUpEntrance>();
   Label(*question, "Question", "create_close_question", "Leave the workshop? This slime will not be kept.",
         {0.5f, 0.5f}, {0.0f, 70.0f}, {760.0f, 300.0f}, 58.0f);

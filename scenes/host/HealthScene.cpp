@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/host/HealthScene.h"
 
 #include <fmt/format.h>
@@ -9,6 +10,8 @@
 
 namespace scenes {
 
+using namespace palette;
+
 namespace {
 void Localize(engine::Text* label, const char* key) {
   label->gameObject().AddComponent<LocalizationText>()->key = key;
@@ -17,10 +20,10 @@ void Localize(engine::Text* label, const char* key) {
 
 engine::GameObject* AddHealthNotice(engine::GameObject& canvas, glm::vec2 anchor, glm::vec2 position) {
   engine::Image* panel = AddImage(canvas, "HealthNotice", anchor, position, {940.0f, 620.0f},
-                                  {1.0f, 1.0f, 1.0f, 0.92f}, "ui/panel");
+                                  kPill, "ui/panel");
   engine::GameObject& notice = panel->gameObject();
   Localize(AddText(notice, "Title", "", {0.5f, 1.0f}, {0.0f, -90.0f}, {860.0f, 110.0f}, 64.0f,
-                   {0.55f, 0.12f, 0.30f, 1.0f}),
+                   kWarningInk),
            "health_title");
   for (int line = 1; line <= 4; ++line) {
     engine::Text* text = AddText(notice, fmt::format("Line{}", line), "", {0.5f, 1.0f},

@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/main/MainScene.h"
 
 #include <algorithm>
@@ -43,15 +44,7 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-constexpr vec4 kInk{0.30f, 0.14f, 0.40f, 1.0f};
-constexpr vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kPurple{0.52f, 0.33f, 0.74f, 0.96f};
-constexpr vec4 kPink{0.98f, 0.52f, 0.72f, 1.0f};
-constexpr vec4 kSky{0.36f, 0.70f, 0.96f, 1.0f};
-constexpr vec4 kOrange{0.99f, 0.63f, 0.30f, 1.0f};
-constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
-constexpr vec4 kCard{1.0f, 0.97f, 0.99f, 1.0f};
-constexpr vec4 kSoftInk{0.42f, 0.30f, 0.50f, 1.0f};
+using namespace scenes::palette;
 
 constexpr float kTopBar = 220.0f;
 constexpr float kBottomBar = 250.0f;
@@ -81,7 +74,7 @@ engine::Button* LabelButton(GameObject& parent, const char* name, const char* ke
   if (GameObject* label = button->gameObject().Find("Label")) {
     auto* text = label->GetComponent<engine::Text>();
     if (fontSize > 0.0f) text->fontSize = fontSize;
-    text->outlineColor = {0.25f, 0.10f, 0.30f, 0.45f};
+    text->outlineColor = kLabelOutline;
     if (key) Localize(*text, key);
   }
   return button;
@@ -100,7 +93,7 @@ GameObject* Dialog(GameObject& canvas, const char* name, vec2 cardSize, GameObje
   GameObject* backdrop = canvas.CreateChild(name);
   backdrop->layer = engine::kUiLayer;
   backdrop->AddComponent<engine::RectTransform>()->Stretch();
-  backdrop->AddComponent<engine::Image>()->color = {0.16f, 0.06f, 0.24f, 0.55f};
+  backdrop->AddComponent<engine::Image>()->color = kShade;
   *card = &Panel(*backdrop, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize, kCard)->gameObject();
   (*card)->AddComponent<PopUpEntrance>();
   return backdrop;
@@ -124,7 +117,7 @@ void ShowOnClick(engine::Button& button, GameObject& panel) {
 bowlOfSlime* AddBowl(GameObject& row, const char* name, float x) {
   engine::Button* button = AddButton(row, name, "", {0.5f, 0.5f}, {x, 0.0f}, {480.0f, 450.0f}, nullptr, {}, "ui/panel");
   GameObject& object = button->gameObject();
-  object.GetComponent<engine::Image>()->color = {1.0f, 1.0f, 1.0f, 0.55f};
+  object.GetComponent<engine::Image>()->color = WithAlpha(kWhite, 0.55f);
   AddImage(object, "Bowl", {0.5f, 0.5f}, {0.0f, -10.0f}, {400.0f, 330.0f}, kWhite, "ui/bowl")->raycastTarget = false;
   auto* bowl = object.AddComponent<bowlOfSlime>();
   button->Bind(&object, "OnBtnClick");
@@ -148,10 +141,10 @@ void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresse
   // Framed as in the play scene, so the slime looks the same size in both.
   Camera* camera = AddCamera(scene, {0.0f, 5.6f, -7.4f}, {0.0f, 0.55f, 0.0f});
   camera->fieldOfView = 53.0f;
-  camera->backgroundBottom = {0.99f, 0.82f, 0.88f, 1.0f};
-  camera->backgroundTop = {0.66f, 0.80f, 0.99f, 1.0f};
+  camera->backgroundBottom = kSkyBottom;
+  camera->backgroundTop = kSkyTop;
   Light* light = AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
-  light->color = {1.0f, 0.97f, 0.93f};
+  light->color = kSunlight;
 
   AddBowlOnTable(scene);
   GameObject* home = scene.CreateObject("Home Slime");
@@ -182,13 +175,13 @@ GameObject* BuildCatalogue(GameObject& canvas, int rowPool, SelectionScrollView*
   GameObject* panel = canvas.CreateChild("SlimeListPanel");
   panel->layer = kUiLayer;
   panel->AddComponent<RectTransform>()->Stretch({0.0f, kBottomBar, 0.0f, kTopBar});
-  panel->AddComponent<Image>()->color = {0.97f, 0.90f, 0.97f, 1.0f};
+  panel->AddComponent<Image>()->color = kPage;
 
   GameObject* list = panel->CreateChild("Slime List");
   list->layer = kUiLayer;
   list->AddComponent<RectTransform>()->Stretch({10.0f, 10.0f, 50.0f, 10.0f});
   // The list's own picture makes the gaps between rows take drags too.
-  list->AddComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+  list->AddComponent<Image>()->color = WithAlpha(kWhite, 0.0f);
   auto* scroll = list->AddComponent<ScrollList>();
   scroll->spacing = 16.0f;
   GameObject* content = list->CreateChild("Content");
@@ -208,7 +201,7 @@ GameObject* BuildCatalogue(GameObject& canvas, int rowPool, SelectionScrollView*
                                     {1000.0f, kHeaderHeight});
     auto* ribbon = header->AddComponent<Image>();
     ribbon->sprite = Resources::LoadSprite("ui/panel");
-    ribbon->color = kPurple;
+    ribbon->color = kBar;
     Text* title = AddText(*header, "Title", "", {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, kHeaderHeight}, 56.0f, kWhite);
     title->bold = true;
     title->gameObject().AddComponent<CatalogueTitle>();
@@ -281,7 +274,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   GameObject* moreFun = canvas->CreateChild("MoreFunPanel");
   moreFun->layer = kUiLayer;
   moreFun->AddComponent<RectTransform>()->Stretch({0.0f, kBottomBar, 0.0f, kTopBar});
-  moreFun->AddComponent<Image>()->color = {0.97f, 0.90f, 0.97f, 1.0f};
+  moreFun->AddComponent<Image>()->color = kPage;
   Label(*moreFun, "Title", "main_more_fun", "More fun", {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 120.0f}, 80.0f)->bold =
       true;
   struct Entry {
@@ -306,7 +299,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
     y -= 190.0f;
   }
   Button* privacyButton = LabelButton(*moreFun, "Privacy Button", "title_privacy", "Privacy policy", {0.5f, 1.0f},
-                                      {0.0f, y}, {720.0f, 150.0f}, kPurple, nullptr, nullptr, 56.0f);
+                                      {0.0f, y}, {720.0f, 150.0f}, kBar, nullptr, nullptr, 56.0f);
   Button* closeFun = LabelButton(*moreFun, "Close Button", nullptr, "\xC3\x97", {1.0f, 1.0f}, {-90.0f, -90.0f},
                                  {120.0f, 120.0f}, kPink, nullptr, nullptr, 80.0f);
   HideOnClick(*closeFun, *moreFun);
@@ -315,7 +308,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   // ---- The bars over the home view.
   GameObject* top = AddElement(*canvas, "Top Bar", {0.5f, 1.0f}, {0.0f, -kTopBar * 0.5f}, {1080.0f, kTopBar});
   SpanWidth(*top->GetComponent<RectTransform>());
-  SpanWidth(*Panel(*top, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kTopBar}, kPurple)
+  SpanWidth(*Panel(*top, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kTopBar}, kBar)
                  ->gameObject()
                  .GetComponent<RectTransform>());
   LabelButton(*top, "Back Button", nullptr, "<", {0.0f, 0.5f}, {100.0f, 0.0f}, {140.0f, 140.0f}, kPink, menuObject,
@@ -323,12 +316,12 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   GameObject* coinPill = AddElement(*top, "Coins", {0.0f, 0.5f}, {400.0f, 0.0f}, {360.0f, 128.0f});
   auto* pill = coinPill->AddComponent<Image>();
   pill->sprite = Resources::LoadSprite("ui/panel");
-  pill->color = {1.0f, 1.0f, 1.0f, 0.92f};
+  pill->color = kPill;
   pill->raycastTarget = false;
   AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")->raycastTarget =
       false;
   Text* coinsText = AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {240.0f, 0.0f}, {220.0f, 110.0f}, 64.0f,
-                            {0.55f, 0.32f, 0.05f, 1.0f});
+                            kCoinInk);
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
   Button* infoButton = LabelButton(*top, "Information Button", nullptr, "i", {1.0f, 0.5f}, {-100.0f, 0.0f},
@@ -336,7 +329,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
 
   GameObject* bottom = AddElement(*canvas, "Bottom Bar", {0.5f, 0.0f}, {0.0f, kBottomBar * 0.5f}, {1080.0f, kBottomBar});
   SpanWidth(*bottom->GetComponent<RectTransform>());
-  SpanWidth(*Panel(*bottom, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kBottomBar}, kPurple)
+  SpanWidth(*Panel(*bottom, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kBottomBar}, kBar)
                  ->gameObject()
                  .GetComponent<RectTransform>());
   struct Tab {
@@ -366,7 +359,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   Label(*card, "Title", "main_information", "About", {0.5f, 1.0f}, {0.0f, -110.0f}, {820.0f, 120.0f}, 80.0f)->bold = true;
   Label(*card, "Text", "main_information_text",
         "Squish and stretch your slimes, earn coins and make slimes of your own.", {0.5f, 0.5f}, {0.0f, 30.0f},
-        {780.0f, 360.0f}, 48.0f, {0.42f, 0.30f, 0.50f, 1.0f});
+        {780.0f, 360.0f}, 48.0f, kSoftInk);
   Button* infoClose = LabelButton(*card, "Close Button", "close", "Close", {0.5f, 0.0f}, {0.0f, 120.0f},
                                   {560.0f, 150.0f}, kPink, menuObject, "OnInformationCloseButtonClick", 56.0f);
   HideOnClick(*infoClose, *information);
@@ -377,7 +370,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   Label(*card, "Title", "privacy_title", "Privacy policy", {0.5f, 1.0f}, {0.0f, -110.0f}, {820.0f, 120.0f}, 76.0f)
       ->bold = true;
   Label(*card, "Text", "privacy_text", "The game keeps your slimes, coins and settings on this device only.",
-        {0.5f, 1.0f}, {0.0f, -340.0f}, {780.0f, 300.0f}, 48.0f, {0.42f, 0.30f, 0.50f, 1.0f});
+        {0.5f, 1.0f}, {0.0f, -340.0f}, {780.0f, 300.0f}, 48.0f, kSoftInk);
   LabelButton(*card, "Read Button", "privacy_read", "Read the policy", {0.5f, 0.0f}, {0.0f, 460.0f}, {620.0f, 140.0f},
               kSky, menuObject, "VisitSiteBtnClick", 52.0f);
   Button* accept = LabelButton(*card, "Accept Button", "privacy_accept", "Accept", {0.5f, 0.0f}, {0.0f, 290.0f},
@@ -418,7 +411,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   GameObject* loading = canvas->CreateChild("LoadingScreen");
   loading->layer = kUiLayer;
   loading->AddComponent<RectTransform>()->Stretch();
-  loading->AddComponent<Image>()->color = {0.55f, 0.36f, 0.78f, 1.0f};
+  loading->AddComponent<Image>()->color = kLoading;
   Label(*loading, "Title", "game_name", "Gloopery", {0.5f, 0.62f}, {0.0f, 0.0f}, {1000.0f, 200.0f}, 140.0f, kWhite)
       ->bold = true;
   Image* spinner = AddImage(*loading, "Spinner", {0.5f, 0.45f}, {0.0f, 0.0f}, {220.0f, 220.0f}, kWhite);

@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/picture/PictureScene.h"
 
 #include <vector>
@@ -25,12 +26,7 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-constexpr vec4 kInk{0.30f, 0.14f, 0.40f, 1.0f};
-constexpr vec4 kHeaderColor{0.52f, 0.33f, 0.74f, 0.96f};
-constexpr vec4 kPink{0.98f, 0.52f, 0.72f, 1.0f};
-constexpr vec4 kOrange{0.99f, 0.63f, 0.30f, 1.0f};
-constexpr vec4 kSky{0.36f, 0.66f, 0.96f, 1.0f};
-constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
+using namespace scenes::palette;
 
 }  // namespace
 
@@ -48,10 +44,10 @@ void BuildPictureScene(engine::Scene& scene) {
   // the picture on its top faces the player.
   Camera* camera = scenes::AddCamera(scene, {0.0f, 7.6f, -7.2f}, {0.0f, 0.2f, 0.0f});
   camera->fieldOfView = 50.0f;
-  camera->backgroundBottom = {1.0f, 0.86f, 0.80f, 1.0f};
-  camera->backgroundTop = {0.78f, 0.72f, 0.99f, 1.0f};
+  camera->backgroundBottom = kWarmSkyBottom;
+  camera->backgroundTop = kWarmSkyTop;
   Light* light = scenes::AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
-  light->color = {1.0f, 0.97f, 0.93f};
+  light->color = kSunlight;
   scenes::AddBowlOnTable(scene);
 
   GameObject* holder = scene.CreateObject("Slime Holder");
@@ -89,7 +85,7 @@ void BuildPictureScene(engine::Scene& scene) {
   Text* title = scenes::AddText(*canvas, "Title", "Picture slime", {0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 120.0f},
                                 84.0f, kInk);
   title->bold = true;
-  title->outlineColor = {1.0f, 1.0f, 1.0f, 0.6f};
+  title->outlineColor = WithAlpha(kWhite, 0.6f);
   scenes::Localize(*title, "picture_title");
 
   GameObject* panel = canvas->CreateChild("Share Image Panel");
@@ -103,7 +99,7 @@ void BuildPictureScene(engine::Scene& scene) {
   scenes::SpanWidth(*header->GetComponent<RectTransform>());
   auto* headerImage = header->AddComponent<Image>();
   headerImage->sprite = Resources::LoadSprite("ui/panel");
-  headerImage->color = kHeaderColor;
+  headerImage->color = kBar;
   GameObject* buttons = scenes::AddElement(*header, "Buttons", {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 236.0f});
   // Three elements evenly spaced: the same gap between them as at either edge.
   constexpr float kWidths[] = {160.0f, 360.0f, 300.0f};
@@ -114,12 +110,12 @@ void BuildPictureScene(engine::Scene& scene) {
       scenes::AddElement(*buttons, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
   auto* pillImage = coinPill->AddComponent<Image>();
   pillImage->sprite = Resources::LoadSprite("ui/panel");
-  pillImage->color = {1.0f, 1.0f, 1.0f, 0.92f};
+  pillImage->color = kPill;
   pillImage->raycastTarget = false;
-  scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, vec4(1.0f), "ui/coin")
+  scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")
       ->raycastTarget = false;
   Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {240.0f, 0.0f}, {220.0f, 110.0f},
-                                    64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
+                                    64.0f, kCoinInk);
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
   photo->coinsText = coinsText;
@@ -132,7 +128,7 @@ void BuildPictureScene(engine::Scene& scene) {
   GameObject* card = scenes::AddElement(*panel, "Picture Buttons", {0.5f, 0.0f}, {0.0f, 215.0f}, {1000.0f, 330.0f});
   auto* cardImage = card->AddComponent<Image>();
   cardImage->sprite = Resources::LoadSprite("ui/panel");
-  cardImage->color = {1.0f, 1.0f, 1.0f, 0.82f};
+  cardImage->color = WithAlpha(kWhite, 0.82f);
   scenes::LocalizeLabel(*scenes::AddIconButton(*card, "Camera Button", {0.5f, 0.5f}, {-235.0f, 25.0f},
                                                {430.0f, 170.0f}, kSky, "ui/icon_camera", controllerObject,
                                                "OpenCamera", "Camera"),
@@ -142,17 +138,17 @@ void BuildPictureScene(engine::Scene& scene) {
                                                "LoadAnImage", "Gallery"),
                         "picture_gallery");
   Text* hint = scenes::AddText(*card, "Hint", "Squish the slime, then share it!", {0.5f, 0.0f}, {0.0f, 52.0f},
-                               {940.0f, 60.0f}, 40.0f, {0.42f, 0.28f, 0.52f, 1.0f});
+                               {940.0f, 60.0f}, 40.0f, kSoftInk);
   scenes::Localize(*hint, "picture_hint");
 
   // Said only when this computer has no camera.
   GameObject* notice = scenes::AddElement(*panel, "No Camera Notice", {0.5f, 0.0f}, {0.0f, 445.0f}, {1000.0f, 80.0f});
   auto* noticeImage = notice->AddComponent<Image>();
   noticeImage->sprite = Resources::LoadSprite("ui/panel");
-  noticeImage->color = {0.30f, 0.14f, 0.40f, 0.72f};
+  noticeImage->color = WithAlpha(kInk, 0.72f);
   noticeImage->raycastTarget = false;
   scenes::Localize(*scenes::AddText(*notice, "Text", "No camera on this computer: pick a picture from the gallery",
-                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {970.0f, 70.0f}, 30.0f, vec4(1.0f)),
+                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {970.0f, 70.0f}, 30.0f, kWhite),
                    "picture_no_camera");
   notice->SetActive(false);
   controllerObject->AddComponent<CameraNotice>()->notice = notice;

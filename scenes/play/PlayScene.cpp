@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/play/PlayScene.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
+using namespace scenes::palette;
 // The play scene's slime is a little larger than the other scenes' (its wider view, which
 // keeps the bowl's rim on screen, would show it smaller), on the same small scale.
 constexpr float kPlaySlimeRadius = 1.73f;
@@ -53,13 +55,6 @@ constexpr int kPlaySeconds = 60;
 constexpr float kCoinThreshold = 10.0f;
 constexpr float kCoinSpeed = 1.0f;
 
-constexpr vec4 kInk{0.30f, 0.14f, 0.40f, 1.0f};
-constexpr vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kHeaderColor{0.52f, 0.33f, 0.74f, 0.96f};
-constexpr vec4 kPink{0.98f, 0.52f, 0.72f, 1.0f};
-constexpr vec4 kSky{0.36f, 0.70f, 0.96f, 1.0f};
-constexpr vec4 kOrange{0.99f, 0.63f, 0.30f, 1.0f};
-constexpr vec4 kGreen{0.36f, 0.78f, 0.52f, 1.0f};
 
 GameObject* AddLabelButton(GameObject& parent, const char* name, const std::string& label, vec2 position, vec2 size,
                            vec4 color, const char* icon, GameObject* target, const char* operation) {
@@ -92,8 +87,8 @@ void BuildPlayScene(engine::Scene& scene) {
   sphereCameraObject.name = "Sphere Camera";
   // Wide enough that the bowl's rim stays inside a portrait screen.
   sphereCamera->fieldOfView = 53.0f;
-  sphereCamera->backgroundBottom = {0.99f, 0.82f, 0.88f, 1.0f};
-  sphereCamera->backgroundTop = {0.66f, 0.80f, 0.99f, 1.0f};
+  sphereCamera->backgroundBottom = kSkyBottom;
+  sphereCamera->backgroundTop = kSkyTop;
   sphereCameraObject.SetActive(false);
 
   Camera* roomCamera = scenes::AddCamera(scene, cameraAt, lookAt);
@@ -105,7 +100,7 @@ void BuildPlayScene(engine::Scene& scene) {
   roomCamera->backgroundTop = sphereCamera->backgroundTop;
 
   Light* light = scenes::AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
-  light->color = {1.0f, 0.97f, 0.93f};
+  light->color = kSunlight;
 
   // ---- The table mat and the bowl.
   scenes::AddBowlOnTable(scene);
@@ -149,7 +144,7 @@ void BuildPlayScene(engine::Scene& scene) {
   scenes::SpanWidth(*header->GetComponent<RectTransform>());
   auto* headerImage = header->AddComponent<Image>();
   headerImage->sprite = Resources::LoadSprite("ui/panel");
-  headerImage->color = kHeaderColor;
+  headerImage->color = kBar;
   GameObject* buttons = scenes::AddElement(*header, "Buttons", {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 236.0f});
   // Four elements evenly spaced: the same gap between them as at either edge.
   constexpr std::array<float, 4> kWidths = {160.0f, 320.0f, 160.0f, 270.0f};
@@ -159,12 +154,12 @@ void BuildPlayScene(engine::Scene& scene) {
   GameObject* coinPill = scenes::AddElement(*buttons, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
   auto* pillImage = coinPill->AddComponent<Image>();
   pillImage->sprite = Resources::LoadSprite("ui/panel");
-  pillImage->color = {1.0f, 1.0f, 1.0f, 0.92f};
+  pillImage->color = kPill;
   pillImage->raycastTarget = false;
   scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {64.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")
       ->raycastTarget = false;
   Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {224.0f, 0.0f}, {190.0f, 110.0f},
-                                    64.0f, {0.55f, 0.32f, 0.05f, 1.0f});
+                                    64.0f, kCoinInk);
   coinsText->bold = true;
   coinsText->alignment = TextAlign::MiddleLeft;
   coinPill->AddComponent<CoinGainPopup>();
@@ -177,29 +172,29 @@ void BuildPlayScene(engine::Scene& scene) {
   GameObject* clock = scenes::AddElement(*canvas, "Countdown", {0.5f, 1.0f}, {0.0f, -340.0f}, {380.0f, 150.0f});
   auto* clockImage = clock->AddComponent<Image>();
   clockImage->sprite = Resources::LoadSprite("ui/panel");
-  clockImage->color = {1.0f, 1.0f, 1.0f, 0.85f};
+  clockImage->color = WithAlpha(kWhite, 0.85f);
   clockImage->raycastTarget = false;
   Text* caption = scenes::AddText(*clock, "Caption", "Time", {0.5f, 1.0f}, {0.0f, -28.0f}, {300.0f, 44.0f}, 34.0f,
-                                  {0.55f, 0.40f, 0.65f, 1.0f});
+                                  kCaptionInk);
   caption->bold = true;
   Localize(*caption, "play_time");
   Text* timmer = scenes::AddText(*clock, "Time", "1 : 0", {0.5f, 0.5f}, {0.0f, -16.0f}, {360.0f, 100.0f}, 78.0f, kInk);
   timmer->bold = true;
 
   Localize(*scenes::AddText(*canvas, "Hint", "Squish the slime to earn coins!", {0.5f, 0.0f}, {0.0f, 150.0f},
-                            {1000.0f, 90.0f}, 50.0f, {0.40f, 0.22f, 0.52f, 0.9f}),
+                            {1000.0f, 90.0f}, 50.0f, kHintInk),
            "play_hint");
 
   // The game-over pop-up covers the play area but not the header, whose buttons keep working.
   GameObject* popup = canvas->CreateChild("Game Over");
   popup->layer = kUiLayer;
   popup->AddComponent<RectTransform>()->Stretch({0.0f, 0.0f, 0.0f, 236.0f});
-  popup->AddComponent<Image>()->color = {0.16f, 0.06f, 0.24f, 0.55f};
+  popup->AddComponent<Image>()->color = kShade;
   // From the top: the title, the coin, the message (three lines in English), the two buttons.
   GameObject* card = scenes::AddElement(*popup, "Card", {0.5f, 0.5f}, {0.0f, -40.0f}, {860.0f, 940.0f});
   auto* cardImage = card->AddComponent<Image>();
   cardImage->sprite = Resources::LoadSprite("ui/panel");
-  cardImage->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  cardImage->color = kCard;
   card->AddComponent<PopUpEntrance>();
   Text* title = scenes::AddText(*card, "Title", "Time's up!", {0.5f, 1.0f}, {0.0f, -120.0f}, {800.0f, 130.0f},
                                 96.0f, kInk);
@@ -208,7 +203,7 @@ void BuildPlayScene(engine::Scene& scene) {
   scenes::AddImage(*card, "Coin", {0.5f, 1.0f}, {0.0f, -260.0f}, {140.0f, 140.0f}, kWhite, "ui/coin")->raycastTarget =
       false;
   Localize(*scenes::AddText(*card, "Message", "Your slime needs a little rest. Watch a video to keep the fun going!",
-                            {0.5f, 1.0f}, {0.0f, -450.0f}, {780.0f, 180.0f}, 44.0f, {0.42f, 0.30f, 0.50f, 1.0f}),
+                            {0.5f, 1.0f}, {0.0f, -450.0f}, {780.0f, 180.0f}, 44.0f, kSoftInk),
            "gameover_text");
   LocalizeLabel(*AddLabelButton(*card, "Video Button", "Watch a video", {0.0f, -170.0f}, {620.0f, 150.0f}, kGreen,
                                 "ui/icon_video", timerObject, "CallVideoAd"),

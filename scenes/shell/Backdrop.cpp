@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/shell/Backdrop.h"
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "scenes/SceneKit.h"
 
 namespace scenes {
+
+using namespace palette;
 namespace {
 
 struct Bubble {
@@ -44,14 +47,14 @@ engine::Camera* AddBackdrop(engine::Scene& scene) {
   engine::Camera* camera = AddCamera(scene, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
   camera->orthographic = true;
   camera->orthographicSize = kBackdropHalfHeight;
-  camera->backgroundBottom = {0.99f, 0.80f, 0.88f, 1.0f};
-  camera->backgroundTop = {0.62f, 0.78f, 0.99f, 1.0f};
+  camera->backgroundBottom = kSkyBottom;
+  camera->backgroundTop = kSkyTop;
 
   engine::GameObject* bubbles = scene.CreateObject("Bubbles");
   int index = 0;
   for (const Bubble& b : kBubbles) {
     engine::GameObject* bubble = AddWorldSprite(*bubbles, ("Bubble " + std::to_string(index++)).c_str(), "ui/circle",
-                                                {b.start, 2.0f}, b.size, {1.0f, 1.0f, 1.0f, 0.38f}, -10);
+                                                {b.start, 2.0f}, b.size, WithAlpha(kWhite, 0.38f), -10);
     auto* rise = bubble->AddComponent<MoveHelperSplash>();
     rise->EndPoint = {b.start.x + 0.6f, b.start.y + 26.0f, 0.0f};
     rise->time = b.seconds;

@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/shell/MenuLook.h"
 
 #include <algorithm>
@@ -9,15 +10,17 @@
 
 namespace scenes {
 
+using namespace palette;
+
 void LocalizeText(engine::GameObject& label, const char* key) { label.AddComponent<LocalizationText>()->key = key; }
 
 engine::GameObject* AddMenuCard(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size) {
-  engine::Image* card = AddImage(parent, name, {0.5f, 0.5f}, position, size, kMenuCard, "ui/panel");
+  engine::Image* card = AddImage(parent, name, {0.5f, 0.5f}, position, size, kCard, "ui/panel");
   return &card->gameObject();
 }
 
 engine::GameObject* AddMenuTitle(engine::GameObject& card, const char* key, float top) {
-  engine::Text* title = AddText(card, "Title", "", {0.5f, 1.0f}, {0.0f, top}, {760.0f, 130.0f}, 84.0f, kMenuInk);
+  engine::Text* title = AddText(card, "Title", "", {0.5f, 1.0f}, {0.0f, top}, {760.0f, 130.0f}, 84.0f, kInk);
   title->bold = true;
   LocalizeText(title->gameObject(), key);
   return &title->gameObject();
@@ -25,7 +28,7 @@ engine::GameObject* AddMenuTitle(engine::GameObject& card, const char* key, floa
 
 engine::GameObject* AddMenuText(engine::GameObject& card, const char* key, glm::vec2 position, glm::vec2 size,
                                 float fontSize) {
-  engine::Text* text = AddText(card, "Message", "", {0.5f, 0.5f}, position, size, fontSize, {0.42f, 0.30f, 0.50f, 1.0f});
+  engine::Text* text = AddText(card, "Message", "", {0.5f, 0.5f}, position, size, fontSize, kSoftInk);
   LocalizeText(text->gameObject(), key);
   return &text->gameObject();
 }
@@ -39,11 +42,11 @@ engine::GameObject* AddMenuButton(engine::GameObject& parent, const char* name, 
   const float iconShare = icon ? size.y * 0.9f : 0.0f;
   if (icon) {
     engine::Image* image = AddImage(object, "Icon", {0.0f, 0.5f}, {size.y * 0.55f, 0.0f}, {iconSize, iconSize},
-                                    kMenuWhite, icon);
+                                    kWhite, icon);
     image->raycastTarget = false;
   }
   engine::Text* label = AddText(object, "Label", "", {0.5f, 0.5f}, {iconShare * 0.5f - size.y * 0.1f * (icon ? 1 : 0), 0.0f},
-                                {size.x - iconShare, size.y}, std::min(size.y * 0.38f, 56.0f), kMenuWhite);
+                                {size.x - iconShare, size.y}, std::min(size.y * 0.38f, 56.0f), kWhite);
   label->bold = true;
   if (key && *key) LocalizeText(label->gameObject(), key);
   return &object;
@@ -54,9 +57,9 @@ engine::GameObject* AddRoundButton(engine::GameObject& parent, const char* name,
   engine::Button* button = AddButton(parent, name, "", {0.5f, 0.5f}, position, {size, size}, nullptr, {}, "ui/circle");
   engine::GameObject& object = button->gameObject();
   object.GetComponent<engine::Image>()->color = color;
-  AddImage(object, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.56f, size * 0.56f}, kMenuWhite, icon)->raycastTarget =
+  AddImage(object, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.56f, size * 0.56f}, kWhite, icon)->raycastTarget =
       false;
-  engine::Text* caption = AddText(object, "Label", "", {0.5f, 0.0f}, {0.0f, -44.0f}, {300.0f, 64.0f}, 38.0f, kMenuInk);
+  engine::Text* caption = AddText(object, "Label", "", {0.5f, 0.0f}, {0.0f, -44.0f}, {300.0f, 64.0f}, 38.0f, kInk);
   LocalizeText(caption->gameObject(), key);
   return &object;
 }

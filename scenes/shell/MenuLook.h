@@ -1,5 +1,5 @@
 #pragma once
-// The look the menus share (title dialogs, pause pop-up): colours, a card with a title,
+// The look the menus share (title dialogs, pause pop-up), in the shared palette: a card with a title,
 // wide buttons with an icon and a label, round icon buttons with a caption under them.
 // Every label comes from the string table by key.
 
@@ -8,18 +8,6 @@
 #include "engine/GameObject.h"
 
 namespace scenes {
-
-inline constexpr glm::vec4 kMenuWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kMenuInk{0.30f, 0.14f, 0.40f, 1.0f};
-inline constexpr glm::vec4 kMenuShade{0.16f, 0.06f, 0.24f, 0.60f};
-inline constexpr glm::vec4 kMenuCard{1.0f, 0.97f, 0.99f, 1.0f};
-inline constexpr glm::vec4 kMenuGreen{0.36f, 0.78f, 0.52f, 1.0f};
-inline constexpr glm::vec4 kMenuSky{0.36f, 0.70f, 0.96f, 1.0f};
-inline constexpr glm::vec4 kMenuOrange{0.99f, 0.63f, 0.30f, 1.0f};
-inline constexpr glm::vec4 kMenuPink{0.98f, 0.52f, 0.72f, 1.0f};
-inline constexpr glm::vec4 kMenuViolet{0.58f, 0.40f, 0.86f, 1.0f};
-inline constexpr glm::vec4 kMenuGold{0.98f, 0.76f, 0.25f, 1.0f};
-inline constexpr glm::vec4 kMenuGrey{0.62f, 0.60f, 0.68f, 1.0f};
 
 // Gives a text label its string-table key.
 void LocalizeText(engine::GameObject& label, const char* key);

@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/shell/PauseMenu.h"
 
 #include <cmath>
@@ -19,6 +20,8 @@
 #include "scenes/shell/MenuLook.h"
 
 namespace scenes {
+
+using namespace palette;
 namespace {
 
 using engine::GameObject;
@@ -54,12 +57,12 @@ GameObject* AddPauseMenu(engine::Scene& scene, engine::Camera& camera, engine::C
   holder->transform().localRotation = camera.transform().rotation();
 
   // 0: the pause button, where the canvas point lies on screen.
-  GameObject* pauseButton = AddWorldSprite(*holder, "Pause Button", "ui/circle", vec3(0.0f), 1.0f, kMenuViolet, 50);
-  AddWorldSprite(*pauseButton, "Icon", "ui/icon_pause", vec3(0.0f, 0.0f, -0.001f), 0.62f * 0.64f, kMenuWhite, 51);
+  GameObject* pauseButton = AddWorldSprite(*holder, "Pause Button", "ui/circle", vec3(0.0f), 1.0f, kViolet, 50);
+  AddWorldSprite(*pauseButton, "Icon", "ui/icon_pause", vec3(0.0f, 0.0f, -0.001f), 0.62f * 0.64f, kWhite, 51);
   AnchorToCanvas(*pauseButton, camera, canvas, buttonAt, buttonSize);
   // 1: the muted badge beside it.
   GameObject* badge = AddWorldSprite(*holder, "Muted Badge", "ui/icon_sound_off", vec3(0.0f), 1.0f,
-                                     {0.40f, 0.22f, 0.52f, 0.85f}, 50);
+                                     kHintInk, 50);
   AnchorToCanvas(*badge, camera, canvas, buttonAt + vec2(0.82f, 0.18f) * buttonSize, buttonSize * 0.45f);
   badge->AddComponent<MuteBadge>();
 
@@ -75,7 +78,7 @@ GameObject* AddPauseMenu(engine::Scene& scene, engine::Camera& camera, engine::C
 
   GameObject* shade = AddElement(*popup, "Shade", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   shade->GetComponent<engine::RectTransform>()->Stretch();
-  shade->AddComponent<engine::Image>()->color = kMenuShade;
+  shade->AddComponent<engine::Image>()->color = kShade;
 
   GameObject* card = AddMenuCard(*shade, "Card", {0.0f, 0.0f}, {840.0f, 1260.0f});
   card->AddComponent<PopUpEntrance>();
@@ -88,10 +91,10 @@ GameObject* AddPauseMenu(engine::Scene& scene, engine::Camera& camera, engine::C
     glm::vec4 color;
     const char* operation;
   };
-  const Row rows[] = {{"Resume Button", "pause_resume", "ui/icon_resume", kMenuGreen, "PanelOff"},
-                      {"Restart Button", "pause_restart", "ui/icon_restart", kMenuSky, "Restart_Fun"},
-                      {"Back Button", "pause_back", "ui/icon_back", kMenuOrange, "Back_Fun"},
-                      {"Home Button", "pause_home", "ui/icon_home", kMenuPink, "Home_Fun"}};
+  const Row rows[] = {{"Resume Button", "pause_resume", "ui/icon_resume", kGreen, "PanelOff"},
+                      {"Restart Button", "pause_restart", "ui/icon_restart", kSky, "Restart_Fun"},
+                      {"Back Button", "pause_back", "ui/icon_back", kOrange, "Back_Fun"},
+                      {"Home Button", "pause_home", "ui/icon_home", kPink, "Home_Fun"}};
   float y = 330.0f;
   for (const Row& row : rows) {
     GameObject* button = AddMenuButton(*card, row.name, row.key, row.icon, {0.0f, y}, {640.0f, 140.0f}, row.color);
@@ -103,10 +106,10 @@ GameObject* AddPauseMenu(engine::Scene& scene, engine::Camera& camera, engine::C
   // The round buttons: sound (one of two objects, by the sound now), rate, more games.
   const float roundY = -410.0f;
   GameObject* soundOff = AddRoundButton(*card, "Sound Off Button", "sound_on", "ui/icon_sound_on", {-230.0f, roundY},
-                                        kMenuViolet);
+                                        kViolet);
   BindClick(*soundOff, reporter, popup, "Disable_sounds");
   GameObject* soundOn = AddRoundButton(*card, "Sound On Button", "sound_off", "ui/icon_sound_off", {-230.0f, roundY},
-                                       kMenuGrey);
+                                       kGrey);
   BindClick(*soundOn, reporter, popup, "enable_sounds");
   // Authored to match the sound of the moment; opening the pop-up does not change them.
   const bool soundIsOn = engine::AudioListener::volume() > 0.0f;
@@ -115,10 +118,10 @@ GameObject* AddPauseMenu(engine::Scene& scene, engine::Camera& camera, engine::C
   menu->soundOn = soundOn;
   menu->soundOff = soundOff;
 
-  GameObject* rate = AddRoundButton(*card, "Rate Button", "pause_rate", "ui/icon_star", {0.0f, roundY}, kMenuGold);
+  GameObject* rate = AddRoundButton(*card, "Rate Button", "pause_rate", "ui/icon_star", {0.0f, roundY}, kGold);
   BindClick(*rate, reporter, popup, "GoingToStore");
   rate->GetComponent<engine::Button>()->Bind(popup, "OpenStorePage");
-  GameObject* more = AddRoundButton(*card, "More Button", "pause_more_games", "ui/icon_more", {230.0f, roundY}, kMenuSky);
+  GameObject* more = AddRoundButton(*card, "More Button", "pause_more_games", "ui/icon_more", {230.0f, roundY}, kSky);
   BindClick(*more, reporter, popup, "More_Page");
   more->GetComponent<engine::Button>()->Bind(popup, "OpenDeveloperPage");
   for (GameObject* button : {soundOff, soundOn, rate, more}) menu->Buttons.emplace_back(button);

@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/splash/SplashScene.h"
 
 #include "engine/Ui.h"
@@ -9,17 +10,19 @@
 
 namespace scenes {
 
+using namespace palette;
+
 void BuildSplashScene(engine::Scene& scene) {
   AddBackdrop(scene);
   // A pink glitter slime, in the colours of the sky behind it.
   AddBouncingSlime(scene, "Glitter", {0.0f, 1.6f}, 6.2f, 0.0f, {1.0f, 0.56f, 0.76f, 1.0f});
 
   engine::GameObject* canvas = AddCanvas(scene, "Canvas");
-  engine::Text* name = AddText(*canvas, "Game Name", "", {0.5f, 0.3f}, {0.0f, 0.0f}, {1000.0f, 240.0f}, 180.0f, kMenuInk);
+  engine::Text* name = AddText(*canvas, "Game Name", "", {0.5f, 0.3f}, {0.0f, 0.0f}, {1000.0f, 240.0f}, 180.0f, kInk);
   name->bold = true;
   LocalizeText(name->gameObject(), "game_name");
   engine::Text* tagline =
-      AddText(*canvas, "Tagline", "", {0.5f, 0.3f}, {0.0f, -190.0f}, {1000.0f, 90.0f}, 56.0f, {0.45f, 0.28f, 0.58f, 1.0f});
+      AddText(*canvas, "Tagline", "", {0.5f, 0.3f}, {0.0f, -190.0f}, {1000.0f, 90.0f}, 56.0f, kSoftInk);
   LocalizeText(tagline->gameObject(), "splash_tagline");
 
   // The name rises into place after the slime has landed; the tagline follows.

@@ -1,5 +1,6 @@
 #include "engine/Renderers.h"
 #include "game/shell/LoadSceneOnStart.h"
+#include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 #include "scenes/title/TitleScene.h"
 
@@ -8,8 +9,8 @@ namespace scenes {
 void BuildTitleHandOverScene(engine::Scene& scene) {
   // The title's sky, for the one frame before the title is there.
   engine::Camera* camera = AddCamera(scene, {0.0f, 0.0f, -10.0f});
-  camera->backgroundBottom = {0.99f, 0.80f, 0.88f, 1.0f};
-  camera->backgroundTop = {0.62f, 0.78f, 0.99f, 1.0f};
+  camera->backgroundBottom = palette::kSkyBottom;
+  camera->backgroundTop = palette::kSkyTop;
   scene.CreateObject("Title Hand-over")->AddComponent<LoadSceneOnStart>()->sceneName = "MainMenu";
 }
 

@@ -1,3 +1,4 @@
+#include "scenes/Palette.h"
 #include "scenes/title/TitleScene.h"
 
 #include <string>
@@ -22,6 +23,8 @@
 #include "scenes/shell/MenuLook.h"
 
 namespace scenes {
+
+using namespace palette;
 namespace {
 
 using engine::GameObject;
@@ -40,7 +43,7 @@ GameObject* AddDialog(GameObject& canvas, const char* name, const char* titleKey
                       GameObject* menu) {
   GameObject* shade = AddElement(canvas, name, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   shade->GetComponent<engine::RectTransform>()->Stretch();
-  shade->AddComponent<engine::Image>()->color = kMenuShade;
+  shade->AddComponent<engine::Image>()->color = kShade;
   GameObject* card = AddMenuCard(*shade, "Card", {0.0f, 40.0f}, {860.0f, 760.0f});
   card->AddComponent<PopUpEntrance>();
   AddMenuTitle(*card, titleKey, -110.0f);
@@ -87,9 +90,9 @@ void BuildTitleScene(engine::Scene& scene) {
   // The sound toggle: a sprite on its round plate, top right, tapped through its detector.
   GameObject* soundHolder = scene.CreateObject("Sound Toggle");
   soundHolder->transform().localPosition = {4.25f, 8.45f, 0.0f};
-  AddWorldSprite(*soundHolder, "Plate", "ui/circle", {0.0f, 0.0f, 0.01f}, 1.6f, kMenuViolet, 5);
+  AddWorldSprite(*soundHolder, "Plate", "ui/circle", {0.0f, 0.0f, 0.01f}, 1.6f, kViolet, 5);
   GameObject* soundButton = AddWorldSprite(*soundHolder, "Sound Button", "ui/icon_sound_on", {0.0f, 0.0f, 0.0f}, 1.0f,
-                                           kMenuWhite, 6);
+                                           kWhite, 6);
   auto* soundDetector = soundButton->AddComponent<ClickedDetactorAds>();
   soundDetector->TragetObject = menuObject;
   soundDetector->SendMessageToTraget = "Disable_Sound";
@@ -109,7 +112,7 @@ void BuildTitleScene(engine::Scene& scene) {
 
   // The name, gently breathing.
   engine::Text* name = AddText(*canvas, "Game Name", "", {0.5f, 1.0f}, {0.0f, -420.0f}, {1000.0f, 240.0f}, 170.0f,
-                               kMenuInk);
+                               kInk);
   name->bold = true;
   LocalizeText(name->gameObject(), "game_name");
   auto* breathe = name->gameObject().AddComponent<ScaleHelperSplash>();
@@ -120,7 +123,7 @@ void BuildTitleScene(engine::Scene& scene) {
 
   // The language button, top left: its caption names the language in use.
   GameObject* language = AddMenuButton(*canvas, "Language Button", nullptr, nullptr, {0.0f, 0.0f},
-                                       {250.0f, 110.0f}, kMenuSky);
+                                       {250.0f, 110.0f}, kSky);
   language->GetComponent<engine::RectTransform>()->Place({0.0f, 1.0f}, {165.0f, -105.0f}, {250.0f, 110.0f});
   GameObject* languageLabel = language->Find("Label");
   languageLabel->GetComponent<engine::Text>()->fontSize = 44.0f;
@@ -132,14 +135,14 @@ void BuildTitleScene(engine::Scene& scene) {
   // The age badge under it (shown by channel).
   GameObject* age = AddElement(*canvas, "Age Badge", {0.0f, 1.0f}, {110.0f, -255.0f}, {150.0f, 150.0f});
   age->AddComponent<ButtonMgr>()->name = BTN::AGE;
-  AddImage(*age, "img", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, kMenuWhite)->raycastTarget = false;
-  engine::Text* adult = AddText(*age, "Text", "", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, 52.0f, kMenuInk);
+  AddImage(*age, "img", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, kWhite)->raycastTarget = false;
+  engine::Text* adult = AddText(*age, "Text", "", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, 52.0f, kInk);
   adult->bold = true;
   LocalizeText(adult->gameObject(), "age_adult");
 
   // Play, then rate and exit.
   GameObject* play = AddMenuButton(*canvas, "Play Button", "title_play", "ui/icon_resume", {0.0f, 0.0f},
-                                   {640.0f, 180.0f}, kMenuGreen);
+                                   {640.0f, 180.0f}, kGreen);
   play->GetComponent<engine::RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 700.0f}, {640.0f, 180.0f});
   play->AddComponent<MainMenuBtn>();
   BindClick(*play, reporter, play, "StartBtn");
@@ -149,10 +152,10 @@ void BuildTitleScene(engine::Scene& scene) {
   GameObject* row = AddElement(*canvas, "Rate And Exit", {0.5f, 0.0f}, {0.0f, 500.0f}, {1000.0f, 140.0f});
   row->AddComponent<RowOfVisible>()->spacing = 40.0f;
   GameObject* rate = AddMenuButton(*row, "Rate Button", "title_rate", "ui/icon_star", {0.0f, 0.0f}, {300.0f, 130.0f},
-                                   kMenuGold);
+                                   kGold);
   BindClick(*rate, reporter, menuObject, "RateUsShow");
   GameObject* exit = AddMenuButton(*row, "Exit Button", "title_exit", "ui/icon_back", {0.0f, 0.0f}, {300.0f, 130.0f},
-                                   kMenuPink);
+                                   kPink);
   // The exit role is shown in every channel; its click asks first.
   exit->AddComponent<ButtonMgr>()->name = BTN::EXIT;
   BindClick(*exit, reporter, menuObject, "ExitPanelShow");
@@ -165,24 +168,24 @@ void BuildTitleScene(engine::Scene& scene) {
   GameObject* reward = AddElement(*canvas, "Reward Row", {0.5f, 0.0f}, {0.0f, 320.0f}, {1000.0f, 110.0f});
   reward->AddComponent<RowOfVisible>();
   buttons.emplace_back(AddChannelButton(*reward, "Reward Button", BTN::REWARD, "btn_reward", "clickReward", 640.0f,
-                                        kMenuOrange));
+                                        kOrange));
   GameObject* channel = AddElement(*canvas, "Channel Row", {0.5f, 0.0f}, {0.0f, 170.0f}, {1040.0f, 110.0f});
   channel->AddComponent<RowOfVisible>()->spacing = 20.0f;
   buttons.emplace_back(
-      AddChannelButton(*channel, "More Games Button", BTN::MOREGAME, "btn_moregame", "more", 240.0f, kMenuSky));
+      AddChannelButton(*channel, "More Games Button", BTN::MOREGAME, "btn_moregame", "more", 240.0f, kSky));
   buttons.emplace_back(
-      AddChannelButton(*channel, "Privacy Button", BTN::YINSI, "btn_privacy", "clickYS", 240.0f, kMenuViolet));
-  buttons.emplace_back(AddChannelButton(*channel, "Service Button", BTN::KEFU, "btn_service", "", 240.0f, kMenuGrey));
+      AddChannelButton(*channel, "Privacy Button", BTN::YINSI, "btn_privacy", "clickYS", 240.0f, kViolet));
+  buttons.emplace_back(AddChannelButton(*channel, "Service Button", BTN::KEFU, "btn_service", "", 240.0f, kGrey));
   buttons.emplace_back(
-      AddChannelButton(*channel, "Channel Language Button", BTN::LANG, "btn_language", "changeLang", 260.0f, kMenuSky));
+      AddChannelButton(*channel, "Channel Language Button", BTN::LANG, "btn_language", "changeLang", 260.0f, kSky));
 
   // The back-key dialogs.
   GameObject* rateDialog = AddDialog(*canvas, "Rate Dialog", "title_rate", "rate_question",
-                                     {"Rate Now Button", "rate_now", kMenuGreen, {"GoingToStore", "OpenStorePage", "HideAllPanel"}},
-                                     {"Later Button", "rate_later", kMenuGrey, {"HideAllPanel"}}, reporter, menuObject);
+                                     {"Rate Now Button", "rate_now", kGreen, {"GoingToStore", "OpenStorePage", "HideAllPanel"}},
+                                     {"Later Button", "rate_later", kGrey, {"HideAllPanel"}}, reporter, menuObject);
   GameObject* exitDialog = AddDialog(*canvas, "Exit Dialog", "title_exit", "exit_question",
-                                     {"Exit Yes Button", "yes", kMenuPink, {"ExitApplication"}},
-                                     {"Exit No Button", "no", kMenuGreen, {"HideAllPanel"}}, reporter, menuObject);
+                                     {"Exit Yes Button", "yes", kPink, {"ExitApplication"}},
+                                     {"Exit No Button", "no", kGreen, {"HideAllPanel"}}, reporter, menuObject);
 
   auto* menu = menuObject->AddComponent<MainMenuButton>();
   menu->ExistPanel = exitDialog;
