@@ -262,6 +262,26 @@ TEST_F(PhotoSlimeTest, TwoSharesPayTwoHundredAndThePictureNeverShowsThePanel) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 200);
 }
 
+TEST_F(PhotoSlimeTest, AShareTakesTheTextAsItsSubjectAndItsText) {
+  StartScene();
+  UseCapture(panel, nullptr);
+  photo->text = "Gloopy";
+  std::vector<std::string> opened;
+  engine::Application::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  photo->OnScreenShotClick();
+  Frames(1);
+  ASSERT_TRUE(NativeShare::chooserOpen());
+  engine::GameObject* chooser = engine::GameObject::Find(NativeShare::kChooserObject, false);
+  ASSERT_NE(chooser, nullptr);
+  chooser->FindDeep("Send By Mail")->GetComponent<engine::Button>()->Click();
+  engine::Application::SetUrlOpener(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("mailto:?subject=Gloopy&body=Gloopy%0A", 0), 0u) << opened[0];
+}
+
 TEST_F(PhotoSlimeTest, AShareThatCannotStartBringsThePanelBackAndPaysNothing) {
   StartScene();
   UseCapture(panel, nullptr);

@@ -135,6 +135,19 @@ TEST_F(LocalizationTest, BothTogglesWithLangAbsent) {
   EXPECT_EQ(bridge->Language, "en");  // the channel button leaves the bridge's language alone
 }
 
+TEST_F(LocalizationTest, TheLanguageButtonStartsNamingTheBridgesLanguage) {
+  UseTable("a=甲=A");
+  const std::pair<const char*, const char*> cases[] = {{"zh", "中文"}, {"en", "English"}, {"fr", "English"}};
+  for (const auto& [language, caption] : cases) {
+    SCOPED_TRACE(language);
+    bridge->Language = language;
+    auto* text = scene().CreateObject("Caption")->AddComponent<engine::Text>();
+    scene().CreateObject("LanguageButton")->AddComponent<LanguageChange>()->Language = text;
+    Frames(1);
+    EXPECT_EQ(text->text, caption);
+  }
+}
+
 TEST_F(LocalizationTest, LabelsAndImagesFollowLangWhileCaptionsFollowTheBridge) {
   UseTable("title=标题=Title");
   engine::PlayerPrefs::SetString("lang", "zh");

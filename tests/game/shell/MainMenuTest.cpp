@@ -224,6 +224,14 @@ TEST_F(MainMenuTest, TheMenuButtonsClickAndThoseThatLeaveTheHomeViewSilenceItsSl
   }
 }
 
+TEST_F(MainMenuTest, BackLoadsTheTitle) {
+  engine::SceneManager::AddToBuildList("MainMenu", [](engine::Scene& s) { s.CreateObject("Title Marker"); });
+  StartAndLoad();
+  menu->clickBack();
+  Frames(1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainMenu");
+}
+
 TEST_F(MainMenuTest, LinksOpenTheAddressesOfTheSettingsAndAnUnsetOneOpensNothing) {
   StartAndLoad();
   menu->OnRateUsLink();
@@ -311,9 +319,12 @@ TEST(RateUsTest, ThePopUpShowsAtTheThirdAndEveryOtherSceneStartUntilThePlayerRat
   };
   for (int i = 0; i < 7; ++i) sceneStart();
   EXPECT_EQ(shown, "..R.R.R");
+  engine::PlayerPrefs::SetInt("RateUs", 2);  // only 1 stops it
+  for (int i = 0; i < 2; ++i) sceneStart();
+  EXPECT_EQ(shown, "..R.R.R.R");
   engine::PlayerPrefs::SetInt("RateUs", 1);
   for (int i = 0; i < 4; ++i) sceneStart();
-  EXPECT_EQ(shown, "..R.R.R....");
+  EXPECT_EQ(shown, "..R.R.R.R....");
   engine::PlayerPrefs::DeleteAll();
   RateUs::counter = 1;
   engine::Runtime::Get().ResetForTests();

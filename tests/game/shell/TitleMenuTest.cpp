@@ -141,6 +141,8 @@ TEST_F(TitleMenuTest, EachDialogHidesTheOther) {
   EXPECT_EQ(Open(), "exit");
   title.menu->HideAllPanel();
   EXPECT_EQ(Open(), "");
+  title.menu->GoingToStore();
+  EXPECT_EQ(prefs::Get(prefs::kRateUs), 1);
 }
 
 TEST_F(TitleMenuTest, ElsewhereTheBackKeyStillClosesAnOpenDialog) {
