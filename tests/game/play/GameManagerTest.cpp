@@ -206,6 +206,13 @@ namespace {
 // The chooser speaks the player's language, and everything on it sits inside its panel.
 TEST_F(HeaderTest, TheChooserIsInThePlayersLanguageAndFitsItsPanel) {
   engine::Screen::SetSize(540, 960);
+  // The table below is this test's own: later tests of the process read the game's again.
+  struct OwnTable {
+    ~OwnTable() {
+      engine::Resources::UnregisterText("lang");
+      LocalizationManager::ResetForTests();
+    }
+  } ownTable;
   engine::Resources::RegisterText("lang",
                                   "share_via=分享到…=Share via...\nshare_open=打开图片=Open picture\n"
                                   "share_mail=通过邮件发送=Send by mail\nshare_cancel=取消=Cancel\n"
