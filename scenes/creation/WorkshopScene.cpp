@@ -333,8 +333,11 @@ void BuildWorkshopScene(engine::Scene& scene) {
   questionImage->sprite = Resources::LoadSprite("ui/panel");
   questionImage->color = kCard;
   question->AddComponent<PopUpEntrance>();
-  Label(*question, "Question", "create_close_question", "Leave the workshop? This slime will not be kept.",
-        {0.5f, 0.5f}, {0.0f, 70.0f}, {760.0f, 300.0f}, 58.0f);
+  // As the other questions look: a title, what it means, the answers.
+  Label(*question, "Title", "create_close_title", "Leave the workshop?", {0.5f, 1.0f}, {0.0f, -110.0f},
+        {800.0f, 120.0f}, 76.0f);
+  Label(*question, "Question", "create_close_question", "This slime will not be kept.", {0.5f, 1.0f},
+        {0.0f, -260.0f}, {760.0f, 150.0f}, 48.0f, kSoftInk, false);
   LabelButton(*question, "Yes Button", "yes", "Yes", {-200.0f, -200.0f}, {340.0f, 140.0f}, kPink, wizardObject,
               "ClickOnCloseYes");
   LabelButton(*question, "No Button", "no", "No", {200.0f, -200.0f}, {340.0f, 140.0f}, kGreen, wizardObject,
