@@ -56,6 +56,10 @@ struct WindowOptions {
   // Off: frames follow each other without waiting for the display or a 60 fps cap
   // (benchmarks).
   bool paced = true;
+  // Off: the depths of the surfaces kept in the still picture are drawn again under each
+  // frame instead of copied, as where the window's depth format differs from the picture's
+  // (tests take that path on a window whose depths could be copied).
+  bool copyStillDepths = true;
 };
 // A real window with OpenGL ES 3.0 and SDL audio; nullptr (with a logged reason) when no
 // window can be made.

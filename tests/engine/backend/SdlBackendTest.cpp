@@ -17,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "render/PassTimes.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "game/shell/LocalizationText.h"
@@ -39,9 +40,8 @@ class SdlBackendTest : public ::testing::Test {
     engine::Runtime::Get().SetFixedStep(1.0f / 60.0f);
     logId_ = engine::Log::Subscribe([this](const engine::LogEntry& e) { log_.push_back(e); });
     RegisterGeneratedArt();
-    engine::WindowOptions options;
-    options.hidden = true;
-    auto backend = engine::CreateSdlBackend(options);
+    options_.hidden = true;
+    auto backend = engine::CreateSdlBackend(options_);
     if (!backend) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
     engine::Runtime::Get().SetBackend(std::move(backend));
   }
@@ -93,7 +93,12 @@ class SdlBackendTest : public ::testing::Test {
     return {p.x, p.y};
   }
 
+  // Below, next to the tests that use it.
+  void ExpectFramesOverThePictureToLookAsIfDrawnWhole();
+
   std::vector<engine::LogEntry> log_;
+  // The window the tests draw in; a fixture of its own may change it before SetUp.
+  engine::WindowOptions options_;
 
  private:
   int logId_ = 0;
@@ -185,8 +190,7 @@ TEST_F(SdlBackendTest, AChangedMeshIsUploadedAgain) {
 
 // Surfaces at rest are kept as a picture between frames (software GL): what is drawn over it
 // must look as if the whole frame had been drawn, with the still surfaces in front hiding it.
-TEST_F(SdlBackendTest, FramesOverThePictureOfTheStillSurfacesLookAsIfDrawnWhole) {
-  LoadShowcase();
+void SdlBackendTest::ExpectFramesOverThePictureToLookAsIfDrawnWhole() {
   engine::Transform& slime = Find("Slime")->transform();
   const glm::vec3 rest = slime.localPosition;
   const glm::vec4 screen{0, 0, 540, 960};
@@ -205,6 +209,29 @@ TEST_F(SdlBackendTest, FramesOverThePictureOfTheStillSurfacesLookAsIfDrawnWhole)
   EXPECT_LT(Difference(sunkWhole, sunk, screen), 40) << "the bowl's rim still hides the sunk slime";
   for (int i = 0; i < 3; ++i) sunk = Frame();
   EXPECT_LT(Difference(sunkWhole, sunk, screen), 40);
+}
+
+TEST_F(SdlBackendTest, FramesOverThePictureOfTheStillSurfacesLookAsIfDrawnWhole) {
+  LoadShowcase();
+  ExpectFramesOverThePictureToLookAsIfDrawnWhole();
+}
+
+// A window whose depth format differs from the picture's cannot take the still surfaces'
+// depths by copy: they are drawn again, depth only, where the moving surfaces can reach.
+class SdlBackendStillDepthsDrawnTest : public SdlBackendTest {
+ protected:
+  SdlBackendStillDepthsDrawnTest() { options_.copyStillDepths = false; }
+};
+
+TEST_F(SdlBackendStillDepthsDrawnTest, FramesOverThePictureOfTheStillSurfacesLookAsIfDrawnWhole) {
+  LoadShowcase();
+  engine::PassTimes passes;
+  engine::PassTimes::Attached() = &passes;
+  ExpectFramesOverThePictureToLookAsIfDrawnWhole();
+  engine::PassTimes::Attached() = nullptr;
+  bool depthsDrawn = false;
+  for (const auto& [name, times] : passes.passes) depthsDrawn = depthsDrawn || name == "still picture: depth";
+  EXPECT_TRUE(depthsDrawn) << "the frames over the picture drew the still depths";
 }
 
 TEST_F(SdlBackendTest, TextsInLatinAndChineseAreDrawnInTheirRectangles) {

@@ -39,6 +39,8 @@ class GlRenderer {
   // Keeps the still part of the frame as a picture between frames (on by default; only where
   // the frame is not multisampled, that is with a software rasterizer).
   void SetKeepStillPicture(bool on) { keepStill_ = on; }
+  // Off: the still surfaces' depths are always drawn again instead of copied.
+  void SetCopyStillDepths(bool on) { stillPicture_.SetCopyDepths(on); }
   // Draws one frame at `width` x `height` pixels.
   void RenderFrame(int width, int height);
   // The last frame, rows from the top; false before the first frame.

@@ -65,7 +65,7 @@ bool GlStillPicture::CopyTo(unsigned framebuffer, glm::ivec4 depthArea) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   bool depths = false;
-  if (depthCopy_ != DepthCopy::Refused && depthArea.z > 0 && depthArea.w > 0) {
+  if (copyDepths_ && depthCopy_ != DepthCopy::Refused && depthArea.z > 0 && depthArea.w > 0) {
     // Depths copy only between buffers of the same depth format, which a window's need not be.
     while (glGetError() != GL_NO_ERROR) {
     }

@@ -19,6 +19,8 @@ class GlStillPicture {
   // inside `depthArea` (x, y, width, height). True when the depths came along; otherwise the
   // caller draws them.
   bool CopyTo(unsigned framebuffer, glm::ivec4 depthArea);
+  // Off: CopyTo never copies depths (on by default).
+  void SetCopyDepths(bool on) { copyDepths_ = on; }
   void Release();
 
  private:
@@ -26,6 +28,7 @@ class GlStillPicture {
   int width_ = 0, height_ = 0;
   // Whether depths can be copied into the window's buffer: not known until tried.
   enum class DepthCopy { Unknown, Works, Refused } depthCopy_ = DepthCopy::Unknown;
+  bool copyDepths_ = true;
 };
 
 }  // namespace engine

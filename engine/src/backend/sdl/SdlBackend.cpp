@@ -144,6 +144,7 @@ class SdlBackend final : public Backend {
                           rendererName.find("softpipe") != std::string::npos ||
                           rendererName.find("SwiftShader") != std::string::npos;
     renderer_.SetMultisample(!software);
+    renderer_.SetCopyStillDepths(options_.copyStillDepths);
     UpdateScreenSize();
     // Typed text flows only while a text field has focus (SDL starts with it on).
     SDL_StopTextInput();
