@@ -142,13 +142,13 @@ void BuildPictureScene(engine::Scene& scene) {
   scenes::Localize(*hint, "picture_hint");
 
   // Said only when this computer has no camera.
-  GameObject* notice = scenes::AddElement(*panel, "No Camera Notice", {0.5f, 0.0f}, {0.0f, 445.0f}, {1000.0f, 80.0f});
+  GameObject* notice = scenes::AddElement(*panel, "No Camera Notice", {0.5f, 0.0f}, {0.0f, 450.0f}, {1000.0f, 100.0f});
   auto* noticeImage = notice->AddComponent<Image>();
   noticeImage->sprite = Resources::LoadSprite("ui/panel");
   noticeImage->color = WithAlpha(kInk, 0.72f);
   noticeImage->raycastTarget = false;
-  scenes::Localize(*scenes::AddText(*notice, "Text", "No camera on this computer: pick a picture from the gallery",
-                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {970.0f, 70.0f}, 30.0f, kWhite),
+  scenes::Localize(*scenes::AddText(*notice, "Text", "No camera here: pick a picture from the gallery",
+                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 96.0f}, 36.0f, kWhite),
                    "picture_no_camera");
   notice->SetActive(false);
   controllerObject->AddComponent<CameraNotice>()->notice = notice;
