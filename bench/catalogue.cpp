@@ -128,6 +128,15 @@ bool OpenWindow() {
   return opened;
 }
 
+// One timed frame, apart so that an instruction count can be limited to it:
+//   valgrind --tool=callgrind --toggle-collect='*ScrolledFrame*' build/release/bench_catalogue
+//       --benchmark_filter=ScrolledListFrame --benchmark_min_time=0
+[[gnu::noinline]] void ScrolledFrame(engine::ScrollList& list, float& step) {
+  if (list.verticalNormalizedPosition + step > 1.0f || list.verticalNormalizedPosition + step < 0.0f) step = -step;
+  list.verticalNormalizedPosition += step;
+  engine::Runtime::Get().Step();
+}
+
 void BM_ScrolledListFrame(benchmark::State& state) {
   Quiet();
   if (!OpenWindow()) {
@@ -151,11 +160,7 @@ void BM_ScrolledListFrame(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) runtime.Step();
   auto* list = engine::GameObject::Find("Slime List", true)->GetComponent<engine::ScrollList>();
   float step = 0.002f;
-  for (auto _ : state) {
-    if (list->verticalNormalizedPosition + step > 1.0f || list->verticalNormalizedPosition + step < 0.0f) step = -step;
-    list->verticalNormalizedPosition += step;
-    runtime.Step();
-  }
+  for (auto _ : state) ScrolledFrame(*list, step);
 }
 
 }  // namespace
