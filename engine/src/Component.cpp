@@ -19,10 +19,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && IsAlive() && owner_ && owner_->activeInHierarchy();
-}
-
 const OperationTable& Component::Operations() const {
   static const OperationTable none;
   return none;

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "Lifecycle.h"
+#include "SceneIndex.h"
 
 namespace engine {
 
@@ -22,16 +23,19 @@ GameObject::~GameObject() {
   MarkDead();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // then every descendant is right as well
+  activeInHierarchy_ = now;
+  for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
+  internal::SceneIndex::Changed();
   bool now = activeInHierarchy();
   if (was != now) PropagateActivation(now);
 }
@@ -133,12 +137,16 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject* child) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  owned->RefreshActiveInHierarchy();
+  internal::SceneIndex::Changed();
   return owned;
 }
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
   child->parent_ = this;
   child->SetScene(*scene_);
+  child->RefreshActiveInHierarchy();
+  internal::SceneIndex::Changed();
   if (index < 0 || index >= childCount()) {
     children_.push_back(std::move(child));
   } else {
@@ -163,6 +171,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   internal::Lifecycle::BindOwner(c, *this);
   components_.push_back(std::move(component));
+  internal::SceneIndex::Changed();
   if (internal::Lifecycle::InBatch()) {
     internal::Lifecycle::NoteBatchObject(*this);
     return;
@@ -175,11 +184,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::DetachDestroyed() {
   std::erase_if(components_, [](const auto& c) { return !c->IsAlive(); });
+  internal::SceneIndex::Changed();
 }
 
 void GameObject::MarkDestroyed() {
   markedForDestroy_ = true;
   for (auto& child : children_) child->MarkDestroyed();
+  internal::SceneIndex::Changed();
 }
 
 int GameObject::SendMessage(std::string_view operation, const OpArg& argument) {

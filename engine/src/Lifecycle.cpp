@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "SceneIndex.h"
 #include "Scheduler.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -55,6 +56,7 @@ void Lifecycle::DestroyComponent(Component& c) {
   Scheduler::StopTasks(c);
   Scheduler::CancelInvokes(c, nullptr);
   c.MarkDead();
+  SceneIndex::Changed();
 }
 
 void Lifecycle::BeginBatch() { ++L().batchDepth; }
@@ -122,6 +124,7 @@ void Lifecycle::DestroyTreeNow(GameObject& object) {
   for (std::size_t i = 0; i < object.components().size(); ++i) DestroyComponent(*object.components()[i]);
   for (std::size_t i = 0; i < object.children().size(); ++i) DestroyTreeNow(*object.children()[i]);
   object.MarkDead();
+  SceneIndex::Changed();
 }
 
 void Lifecycle::DestroyScene(Scene& scene) { scene.DestroyAll(); }

@@ -4,6 +4,7 @@
 
 #include "engine/Scene.h"
 #include "MeshBvh.h"
+#include "SceneIndex.h"
 
 namespace engine {
 namespace {
@@ -120,7 +121,7 @@ bool BoxCollider2D::OverlapPoint(glm::vec2 worldPoint) const {
 namespace {
 std::optional<RaycastHit> Nearest(const Camera::Ray& ray, float maxDistance, unsigned layerMask, bool twoD) {
   std::optional<RaycastHit> best;
-  for (Collider* c : FindObjectsOfType<Collider>()) {
+  for (Collider* c : internal::SceneIndex::Live<Collider>()) {
     if (c->is2D() != twoD || !c->isActiveAndEnabled() || !LayerIn(c->gameObject(), layerMask)) continue;
     if (auto hit = c->Intersect(ray, maxDistance); hit && (!best || hit->distance < best->distance))
       best = RaycastHit{hit->point, hit->normal, hit->distance, c};
@@ -139,7 +140,7 @@ std::optional<RaycastHit> Physics2D::GetRayIntersection(const Camera::Ray& ray, 
 
 std::vector<RaycastHit> Physics::RaycastAll(const Camera::Ray& ray, float maxDistance, unsigned layerMask) {
   std::vector<RaycastHit> hits;
-  for (Collider* c : FindObjectsOfType<Collider>()) {
+  for (Collider* c : internal::SceneIndex::Live<Collider>()) {
     if (c->is2D() || !c->isActiveAndEnabled() || !LayerIn(c->gameObject(), layerMask)) continue;
     if (auto hit = c->Intersect(ray, maxDistance)) hits.push_back(RaycastHit{hit->point, hit->normal, hit->distance, c});
   }
@@ -147,7 +148,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Camera::Ray& ray, float maxDis
 }
 
 Collider* Physics2D::OverlapPoint(glm::vec2 worldPoint, unsigned layerMask) {
-  for (BoxCollider2D* c : FindObjectsOfType<BoxCollider2D>())
+  for (BoxCollider2D* c : internal::SceneIndex::Live<BoxCollider2D>())
     if (c->isActiveAndEnabled() && LayerIn(c->gameObject(), layerMask) && c->OverlapPoint(worldPoint)) return c;
   return nullptr;
 }

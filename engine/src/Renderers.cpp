@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Scene.h"
+#include "SceneIndex.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ std::shared_ptr<Material> MeshRenderer::material() {
 
 Camera* Camera::main() {
   Camera* first = nullptr;
-  for (Camera* camera : FindObjectsOfType<Camera>()) {
+  for (Camera* camera : internal::SceneIndex::Live<Camera>()) {
     if (!camera->isActiveAndEnabled()) continue;
     if (camera->gameObject().tag == "MainCamera") return camera;
     if (!first || camera->depth < first->depth) first = camera;

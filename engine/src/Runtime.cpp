@@ -7,6 +7,8 @@
 
 #include "InputInternal.h"
 #include "Lifecycle.h"
+#include "RectMemo.h"
+#include "SceneIndex.h"
 #include "SceneInternal.h"
 #include "Scheduler.h"
 #include "TimeInternal.h"
@@ -32,7 +34,8 @@ enum class PointerPhase { Down, Drag, Up };
 struct Hook {
   int id;
   HookKind kind;
-  std::function<void()> run;
+  // Shared, so that a frame can hold on to the hooks it runs without copying them.
+  std::shared_ptr<const std::function<void()>> run;
 };
 
 // A long stall (a debugger, a dragged window) must not jump the game ahead.
@@ -46,7 +49,11 @@ void CollectComponents(GameObject& object, std::vector<Component*>& out) {
 }
 
 void SendPointer(GameObject& object, PointerPhase phase) {
-  for (auto* c : object.GetComponents<Component>()) {
+  // The components the object has now: one a hook adds waits for the next press. Nothing
+  // leaves the list before the end of the frame.
+  const std::size_t count = object.components().size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = object.components()[i].get();
     if (!c->isActiveAndEnabled()) continue;
     switch (phase) {
       case PointerPhase::Down: Runtime::Guard("OnPointerDown", [c] { c->OnPointerDown(); }); break;
@@ -63,6 +70,7 @@ struct Runtime::Impl {
   double fixedStep = 0.0;
 
   std::vector<Hook> hooks;
+  std::vector<std::shared_ptr<const std::function<void()>>> hooksToRun;  // kept to spare an allocation
   int nextHookId = 1;
 
   std::mutex postedMutex;
@@ -70,8 +78,10 @@ struct Runtime::Impl {
   std::vector<std::function<void()>> postedNow;
 
   std::vector<std::string> screenshots;
-  // This frame's components, collected once before Start (kept to spare an allocation a frame).
+  // This frame's components, as a walk of the scenes before Start finds them; walked again
+  // only in a frame whose scenes changed since (SceneIndex).
   std::vector<Component*> frameComponents;
+  std::uint64_t frameComponentsVersion = 0;
   Ref<GameObject> pointerPressed;
 
   std::chrono::steady_clock::time_point lastFrame{};
@@ -80,16 +90,19 @@ struct Runtime::Impl {
 
   int AddHook(HookKind kind, std::function<void()> run) {
     const int id = nextHookId++;
-    hooks.push_back({id, kind, std::move(run)});
+    hooks.push_back({id, kind, std::make_shared<const std::function<void()>>(std::move(run))});
     return id;
   }
 
   void RunHooks(HookKind kind) {
-    // A copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> run;
+    // The hooks of this moment: a hook may add or remove hooks, itself included. Taken out
+    // of the member while they run, in case one of them ends the run and runs quit hooks.
+    auto run = std::exchange(hooksToRun, {});
     for (const Hook& hook : hooks)
       if (hook.kind == kind) run.push_back(hook.run);
-    for (auto& fn : run) Runtime::Guard("hook", fn);
+    for (const auto& fn : run) Runtime::Guard("hook", *fn);
+    run.clear();
+    if (run.capacity() > hooksToRun.capacity()) hooksToRun = std::move(run);
   }
 
   // ---- the phases of a frame, in order
@@ -121,10 +134,13 @@ struct Runtime::Impl {
   }
 
   void StartNewComponents() {
-    frameComponents.clear();
-    for (Scene* scene : SceneManager::loadedScenes())
-      // Index loop: a scene may gain roots while this runs.
-      for (std::size_t i = 0; i < scene->roots().size(); ++i) CollectComponents(*scene->roots()[i], frameComponents);
+    if (frameComponentsVersion != internal::SceneIndex::version()) {
+      frameComponents.clear();
+      for (Scene* scene : SceneManager::loadedScenes())
+        for (const auto& root : scene->roots()) CollectComponents(*root, frameComponents);
+      frameComponentsVersion = internal::SceneIndex::version();
+    }
+    // Index loop over the list as it was: what Start creates waits for the next frame.
     for (std::size_t i = 0; i < frameComponents.size(); ++i) {
       Component* c = frameComponents[i];
       if (!internal::Lifecycle::HasStarted(*c) && c->isActiveAndEnabled()) {
@@ -175,7 +191,11 @@ struct Runtime::Impl {
     backend->UpdateAudio(Time::unscaledDeltaTime());
   }
 
-  void Render() { backend->Render(); }
+  void Render() {
+    // Drawing runs no game code: each interface rectangle is worked out once for the frame.
+    internal::RectMemoScope rectangles;
+    backend->Render();
+  }
 
   void RunEndOfFrame() {
     // Sequences that wait for the end of the frame see the drawn picture.

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "Lifecycle.h"
+#include "SceneIndex.h"
 #include "SceneInternal.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ GameObject* Scene::CreateObject(std::string objectName) {
   auto object = std::make_unique<GameObject>(std::move(objectName), *this);
   GameObject* raw = object.get();
   roots_.push_back(std::move(object));
+  internal::SceneIndex::Changed();
   if (internal::Lifecycle::InBatch()) internal::Lifecycle::NoteBatchObject(*raw);
   return raw;
 }
@@ -31,12 +33,15 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* root) {
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   roots_.erase(it);
+  internal::SceneIndex::Changed();
   return owned;
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> root, int index) {
   root->parent_ = nullptr;
   root->SetScene(*this);
+  root->RefreshActiveInHierarchy();
+  internal::SceneIndex::Changed();
   if (index < 0 || index >= static_cast<int>(roots_.size())) {
     roots_.push_back(std::move(root));
   } else {
@@ -49,6 +54,7 @@ void Scene::DestroyAll() {
   // other objects of the scene.
   for (std::size_t i = 0; i < roots_.size(); ++i) internal::Lifecycle::DestroyTreeNow(*roots_[i]);
   roots_.clear();
+  internal::SceneIndex::Changed();
 }
 
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
@@ -86,6 +92,7 @@ void LoadIndexNow(int index) {
   const SceneBuilder builder = s.buildList[index].second;
   internal::Lifecycle::DestroyScene(*s.active);
   s.active = std::make_unique<Scene>(name, index);
+  internal::SceneIndex::Changed();
   Scene& scene = *s.active;
   internal::Lifecycle::BeginBatch();
   if (builder) Runtime::Guard("LoadScene", [&] { builder(scene); });
@@ -165,6 +172,7 @@ void SceneManager::Reset() {
   internal::Lifecycle::DestroyScene(*s.persistent);
   s.active = std::make_unique<Scene>("", -1);
   s.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  internal::SceneIndex::Changed();
   s.buildList.clear();
   s.pending = -1;
   s.loadedCallbacks.clear();

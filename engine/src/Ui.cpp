@@ -7,14 +7,21 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "RectMemo.h"
+#include "SceneIndex.h"
 
 namespace engine {
 
 float Canvas::ScaleFactor() const {
+  const std::uint64_t epoch = internal::RectMemoScope::epoch();
+  if (epoch != 0 && memoEpoch_ == epoch) return memoScale_;
   float w = static_cast<float>(Screen::width()) / referenceResolution.x;
   float h = static_cast<float>(Screen::height()) / referenceResolution.y;
   float logW = std::log2(w), logH = std::log2(h);
-  return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
+  const float scale = std::exp2(logW + (logH - logW) * matchWidthOrHeight);
+  memoEpoch_ = epoch;
+  memoScale_ = scale;
+  return scale;
 }
 
 glm::vec2 Canvas::Size() const {
@@ -22,36 +29,51 @@ glm::vec2 Canvas::Size() const {
   return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
+void RectTransform::FindLinks() const {
+  const std::uint64_t version = internal::SceneIndex::version();
+  if (linksVersion_ == version) return;
+  GameObject* parent = gameObject().parent();
+  ownCanvas_ = gameObject().GetComponent<Canvas>();
+  canvas_ = ownCanvas_;
+  for (GameObject* o = parent; o && !canvas_; o = o->parent()) canvas_ = o->GetComponent<Canvas>();
+  parentRect_ = parent ? parent->GetComponent<RectTransform>() : nullptr;
+  linksVersion_ = version;
+}
+
 Canvas* RectTransform::canvas() const {
-  for (GameObject* o = &gameObject(); o; o = o->parent())
-    if (auto* c = o->GetComponent<Canvas>()) return c;
-  return nullptr;
+  FindLinks();
+  return canvas_;
 }
 
 glm::vec4 RectTransform::CanvasRect() const {
-  if (auto* own = gameObject().GetComponent<Canvas>()) {
-    glm::vec2 size = own->Size();
-    return {0.0f, 0.0f, size.x, size.y};
-  }
-  glm::vec4 parentRect{0.0f};
-  GameObject* parent = gameObject().parent();
-  if (parent) {
-    if (auto* rt = parent->GetComponent<RectTransform>()) {
-      parentRect = rt->CanvasRect();
-    } else if (auto* c = canvas()) {
-      glm::vec2 size = c->Size();
+  const std::uint64_t epoch = internal::RectMemoScope::epoch();
+  if (epoch != 0 && memoEpoch_ == epoch) return memoRect_;
+  FindLinks();
+  glm::vec4 rect;
+  if (ownCanvas_) {
+    glm::vec2 size = ownCanvas_->Size();
+    rect = {0.0f, 0.0f, size.x, size.y};
+  } else {
+    glm::vec4 parentRect{0.0f};
+    if (parentRect_) {
+      parentRect = parentRect_->CanvasRect();
+    } else if (gameObject().parent() && canvas_) {
+      glm::vec2 size = canvas_->Size();
       parentRect = {0.0f, 0.0f, size.x, size.y};
     }
+    glm::vec2 origin{parentRect.x, parentRect.y}, extent{parentRect.z, parentRect.w};
+    glm::vec2 lo = origin + extent * anchorMin;
+    glm::vec2 hi = origin + extent * anchorMax;
+    glm::vec2 size = (hi - lo) + sizeDelta;
+    glm::vec2 pivotPoint = lo + (hi - lo) * pivot + anchoredPosition;
+    glm::vec2 scale{transform().localScale.x, transform().localScale.y};
+    size *= scale;
+    glm::vec2 corner = pivotPoint - size * pivot;
+    rect = {corner.x, corner.y, size.x, size.y};
   }
-  glm::vec2 origin{parentRect.x, parentRect.y}, extent{parentRect.z, parentRect.w};
-  glm::vec2 lo = origin + extent * anchorMin;
-  glm::vec2 hi = origin + extent * anchorMax;
-  glm::vec2 size = (hi - lo) + sizeDelta;
-  glm::vec2 pivotPoint = lo + (hi - lo) * pivot + anchoredPosition;
-  glm::vec2 scale{transform().localScale.x, transform().localScale.y};
-  size *= scale;
-  glm::vec2 corner = pivotPoint - size * pivot;
-  return {corner.x, corner.y, size.x, size.y};
+  memoEpoch_ = epoch;
+  memoRect_ = rect;
+  return rect;
 }
 
 glm::vec4 RectTransform::ScreenRect() const {
@@ -198,25 +220,6 @@ T* InSelfOrAncestors(GameObject* o) {
   return nullptr;
 }
 
-// Depth first in sibling order: the order elements are drawn, so the last match is on top.
-void HitWalk(GameObject& o, glm::vec2 p, GameObject*& top) {
-  if (!o.activeSelf()) return;
-  if (auto* g = o.GetComponent<Graphic>(); g && g->isActiveAndEnabled() && g->raycastTarget) {
-    if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->ContainsScreenPoint(p)) {
-      // Inside a scrolling list only what shows through its window counts.
-      bool visible = true;
-      for (GameObject* a = o.parent(); a; a = a->parent())
-        if (a->GetComponent<ScrollList>()) {
-          auto* view = a->GetComponent<RectTransform>();
-          visible = !view || view->ContainsScreenPoint(p);
-          break;
-        }
-      if (visible) top = &o;
-    }
-  }
-  for (std::size_t i = 0; i < o.children().size(); ++i) HitWalk(*o.children()[i], p, top);
-}
-
 }  // namespace
 
 void Toast::Show(std::string text, float seconds) { Tst().queue.emplace_back(std::move(text), seconds); }
@@ -241,35 +244,105 @@ void Toast::Reset() { Tst() = ToastState{}; }
 
 namespace {
 
-// The outermost canvases under `o`: a canvas's own elements are not searched, which keeps a
-// long list out of this walk.
-void CollectOuterCanvases(GameObject& o, std::vector<Canvas*>& out) {
+// What a hit test may find, in the order the elements are drawn (depth first in sibling
+// order, so the last one under the point is on top), for each outermost canvas: a canvas's
+// own elements are not searched for further canvases, which keeps a long list out of it.
+struct HitTarget {
+  GameObject* object;
+  Graphic* graphic;     // the object's first graphic
+  RectTransform* rect;
+  // Inside a scrolling list only what shows through its window counts: the window of the
+  // nearest list above, null when there is none (or the list has no rectangle).
+  RectTransform* window;
+};
+
+struct OuterCanvas {
+  Canvas* canvas;
+  std::size_t firstTarget, endTarget;
+};
+
+struct InterfaceIndex {
+  std::uint64_t version = 0;
+  std::vector<OuterCanvas> canvases;  // scene order
+  std::vector<HitTarget> targets;
+  std::vector<const OuterCanvas*> hitOrder;  // the shown canvases in drawing order
+  std::vector<Canvas*> drawOrder;            // the same, as CanvasesInOrder answers
+};
+
+InterfaceIndex& Index() {
+  static InterfaceIndex index;
+  return index;
+}
+
+void CollectTargets(GameObject& o, RectTransform* window, std::vector<HitTarget>& out) {
+  if (!o.activeSelf()) return;
+  if (auto* g = o.GetComponent<Graphic>())
+    if (auto* rt = o.GetComponent<RectTransform>()) out.push_back({&o, g, rt, window});
+  if (o.GetComponent<ScrollList>()) window = o.GetComponent<RectTransform>();
+  for (const auto& child : o.children()) CollectTargets(*child, window, out);
+}
+
+void CollectOuterCanvases(GameObject& o, InterfaceIndex& index) {
   if (!o.activeSelf()) return;
   if (auto* c = o.GetComponent<Canvas>()) {
-    if (c->isActiveAndEnabled()) out.push_back(c);
+    RectTransform* window = nullptr;
+    for (GameObject* a = o.parent(); a; a = a->parent())
+      if (a->GetComponent<ScrollList>()) {
+        window = a->GetComponent<RectTransform>();
+        break;
+      }
+    const std::size_t first = index.targets.size();
+    CollectTargets(o, window, index.targets);
+    index.canvases.push_back({c, first, index.targets.size()});
     return;
   }
-  for (const auto& child : o.children()) CollectOuterCanvases(*child, out);
+  for (const auto& child : o.children()) CollectOuterCanvases(*child, index);
+}
+
+InterfaceIndex& FreshIndex() {
+  InterfaceIndex& index = Index();
+  if (index.version != internal::SceneIndex::version()) {
+    index.canvases.clear();
+    index.targets.clear();
+    for (Scene* scene : SceneManager::loadedScenes())
+      for (const auto& root : scene->roots()) CollectOuterCanvases(*root, index);
+    index.version = internal::SceneIndex::version();
+  }
+  return index;
+}
+
+// The shown canvases by sorting order, scene order among equals. A stable insertion sort:
+// a handful of canvases, and no buffer to allocate.
+void SortShown(const std::vector<OuterCanvas>& canvases, std::vector<const OuterCanvas*>& out) {
+  out.clear();
+  for (const OuterCanvas& outer : canvases)
+    if (outer.canvas->isActiveAndEnabled()) out.push_back(&outer);
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j - 1]->canvas->sortingOrder > out[j]->canvas->sortingOrder; --j)
+      std::swap(out[j - 1], out[j]);
 }
 
 }  // namespace
 
-std::vector<Canvas*> UiSystem::CanvasesInOrder() {
-  std::vector<Canvas*> canvases;
-  for (Scene* scene : SceneManager::loadedScenes())
-    for (const auto& root : scene->roots()) CollectOuterCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return canvases;
+const std::vector<Canvas*>& UiSystem::CanvasesInOrder() {
+  InterfaceIndex& index = FreshIndex();
+  SortShown(index.canvases, index.hitOrder);
+  index.drawOrder.clear();
+  for (const OuterCanvas* outer : index.hitOrder) index.drawOrder.push_back(outer->canvas);
+  return index.drawOrder;
 }
 
 GameObject* UiSystem::HitTest(glm::vec2 p) {
-  auto canvases = CanvasesInOrder();
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    GameObject* top = nullptr;
-    HitWalk((*it)->gameObject(), p, top);
-    if (top) return top;
-  }
+  InterfaceIndex& index = FreshIndex();
+  SortShown(index.canvases, index.hitOrder);
+  internal::RectMemoScope memo;
+  for (auto it = index.hitOrder.rbegin(); it != index.hitOrder.rend(); ++it)
+    for (std::size_t i = (*it)->endTarget; i-- > (*it)->firstTarget;) {
+      const HitTarget& t = index.targets[i];
+      if (!t.graphic->isActiveAndEnabled() || !t.graphic->raycastTarget) continue;
+      if (t.window && !t.window->ContainsScreenPoint(p)) continue;
+      if (t.rect->ContainsScreenPoint(p)) return t.object;
+    }
   return nullptr;
 }
 

@@ -220,4 +220,33 @@ TEST_F(DrawListTest, TheFirstSwitchedOnLightLightsTheFrame) {
   EXPECT_EQ(list_.light().color, glm::vec3(0.0f)) << "a negative intensity gives no light, never a dark one";
 }
 
+// Between builds in which nothing else changed, each change of the scenes shows in the next.
+TEST_F(DrawListTest, WhatIsDrawnFollowsObjectsShownHiddenMovedAndDestroyed) {
+  engine::GameObject* near = Body("near", 1, "S");
+  engine::GameObject* far = Body("far", 5, "S");
+  engine::GameObject* hidden = scene().CreateObject("hidden");
+  hidden->SetActive(false);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, "near:0 far:0 |"},
+      {"one hidden", [&] { near->SetActive(false); }, "far:0 |"},
+      {"shown again", [&] { near->SetActive(true); }, "near:0 far:0 |"},
+      {"moved under a hidden object", [&] { far->SetParent(hidden); }, "near:0 |"},
+      {"the hidden object shown", [&] { hidden->SetActive(true); }, "near:0 far:0 |"},
+      {"its renderer switched off", [&] { far->GetComponent<engine::MeshRenderer>()->SetEnabled(false); }, "near:0 |"},
+      {"switched on", [&] { far->GetComponent<engine::MeshRenderer>()->SetEnabled(true); }, "near:0 far:0 |"},
+      {"a sprite added to a plain object", [&] { WorldSprite("sprite", 0); }, "near:0 far:0 | sprite"},
+      {"a body destroyed: gone the moment it is", [&] { engine::Destroy(near); }, "far:0 | sprite"},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(Drawn(), step.expected) << step.change;
+    EXPECT_EQ(Drawn(), step.expected) << step.change << ", built again";
+  }
+}
+
 }  // namespace

@@ -1,4 +1,7 @@
 // Canvas scaling, rectangles, buttons bound to operations, the scrolling list, toasts.
+#include <functional>
+#include <string>
+
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Ui.h"
@@ -182,6 +185,98 @@ TEST_F(UiTest, TheWheelScrollsTheListUnderThePointerOnly) {
   EXPECT_NEAR(list->verticalNormalizedPosition, 0.7f, 1e-4f);
   turn({270, 480}, 50.0f);
   EXPECT_FLOAT_EQ(list->verticalNormalizedPosition, 1.0f);
+}
+
+// The element the pointer is over after each change, between frames in which nothing else
+// changed: every kind of change the interface keeps track of, and the flags it reads live.
+TEST_F(UiTest, TheElementUnderThePointerFollowsEveryChange) {
+  engine::Screen::SetSize(540, 960);
+  engine::GameObject* low = Canvas();
+  low->name = "low";
+  engine::GameObject* high = Canvas();
+  high->name = "high";
+  high->GetComponent<engine::Canvas>()->sortingOrder = 1;
+  engine::GameObject* under = Element(*low, "under", {0.5f, 0.5f}, {400, 400});
+  engine::GameObject* over = Element(*high, "over", {0.5f, 0.5f}, {400, 400});
+  // A list's window along the top; what it lays out reaches down past the centre.
+  engine::GameObject* view = Element(*low, "view", {0.5f, 1.0f}, {1080, 200});
+  view->GetComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
+  view->GetComponent<engine::Image>()->raycastTarget = false;
+  view->AddComponent<engine::ScrollList>()->content = view->CreateChild("content");
+  const glm::vec2 centre{270, 480};
+  auto at = [&] {
+    Frames(2);
+    engine::GameObject* hit = engine::UiSystem::HitTest(centre);
+    return hit ? hit->name : std::string("nothing");
+  };
+  auto* overImage = over->GetComponent<engine::Image>();
+  auto* overRect = over->GetComponent<engine::RectTransform>();
+  auto* highCanvas = high->GetComponent<engine::Canvas>();
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, "over"},
+      {"the top element hidden", [&] { over->SetActive(false); }, "under"},
+      {"shown again", [&] { over->SetActive(true); }, "over"},
+      {"it takes no pointer", [&] { overImage->raycastTarget = false; }, "under"},
+      {"it takes the pointer again", [&] { overImage->raycastTarget = true; }, "over"},
+      {"its image switched off", [&] { overImage->SetEnabled(false); }, "under"},
+      {"switched on", [&] { overImage->SetEnabled(true); }, "over"},
+      {"its canvas drawn first", [&] { highCanvas->sortingOrder = -1; }, "under"},
+      {"drawn last again", [&] { highCanvas->sortingOrder = 1; }, "over"},
+      {"its canvas switched off", [&] { highCanvas->SetEnabled(false); }, "under"},
+      {"switched on", [&] { highCanvas->SetEnabled(true); }, "over"},
+      {"moved into the list, outside its window",
+       [&] {
+         overRect->sizeDelta = {400, 1200};
+         over->SetParent(view->Find("content"));
+       },
+       "under"},
+      {"moved to the other canvas, after the element there",
+       [&] {
+         over->SetParent(low);
+         overRect->Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+       },
+       "over"},
+      {"moved before it", [&] { over->SetAsFirstSibling(); }, "under"},
+      {"the element there destroyed", [&] { engine::Destroy(under); }, "over"},
+      {"the top element moved away", [&] { overRect->anchoredPosition = {600, 0}; }, "nothing"},
+      {"an element added", [&] { Element(*high, "added", {0.5f, 0.5f}, {10, 10}); }, "added"},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(at(), step.expected) << step.change;
+  }
+}
+
+TEST_F(UiTest, AnElementMeasuresFromTheCanvasAndParentItHasNow) {
+  engine::Screen::SetSize(540, 960);
+  engine::GameObject* full = Canvas();
+  engine::GameObject* half = Canvas();
+  half->GetComponent<engine::Canvas>()->referenceResolution = {540, 960};  // scale 1
+  engine::GameObject* box = Element(*full, "box", {0.0f, 0.0f}, {200, 200});
+  auto* rect = box->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rect->canvas(), full->GetComponent<engine::Canvas>());
+  EXPECT_FLOAT_EQ(rect->ScreenRect().z, 100.0f);
+  box->SetParent(half);
+  EXPECT_EQ(rect->canvas(), half->GetComponent<engine::Canvas>());
+  EXPECT_FLOAT_EQ(rect->ScreenRect().z, 200.0f);
+  // A parent's placement counts from the moment it changes.
+  engine::GameObject* frame = Element(*half, "frame", {0.0f, 0.0f}, {300, 300});
+  frame->GetComponent<engine::RectTransform>()->pivot = {0.0f, 0.0f};
+  box->SetParent(frame);
+  EXPECT_FLOAT_EQ(rect->CanvasRect().x, -100.0f) << "the box centred on the frame's corner";
+  frame->GetComponent<engine::RectTransform>()->anchoredPosition = {50, 0};
+  EXPECT_FLOAT_EQ(rect->CanvasRect().x, -50.0f);
+  // A canvas added to the parent becomes the box's canvas; the box fills the frame's place.
+  auto* own = frame->AddComponent<engine::Canvas>();
+  EXPECT_EQ(rect->canvas(), own);
+  engine::Destroy(own);
+  Frames(1);
+  EXPECT_EQ(rect->canvas(), half->GetComponent<engine::Canvas>());
 }
 
 TEST_F(UiTest, ToastsShowOneAfterAnother) {

@@ -37,7 +37,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && IsAlive() && owner_ && owner_->activeInHierarchy(); }
 
   // The operations buttons, messages and deferred calls may name; override to list them.
   virtual const OperationTable& Operations() const;

@@ -39,7 +39,9 @@ class GameObject final : public Object {
   Scene& scene() const { return *scene_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // This object and every parent active (kept up to date on every change, before any hook
+  // runs).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Runs wake / becomes-active / becomes-inactive hooks of this object and its children.
   void SetActive(bool active);
 
@@ -130,6 +132,7 @@ class GameObject final : public Object {
   void DetachDestroyed();
   void MarkDestroyed();
   void PropagateActivation(bool becameActive);
+  void RefreshActiveInHierarchy();
   std::unique_ptr<GameObject> ReleaseChild(GameObject* child);
   void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
   void SetScene(Scene& scene);
@@ -138,6 +141,7 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   Transform transform_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool survivesLoad_ = false;
   bool markedForDestroy_ = false;
   std::vector<std::unique_ptr<GameObject>> children_;

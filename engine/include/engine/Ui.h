@@ -3,6 +3,7 @@
 // anchors, images, texts, buttons bound to named operations, a vertical scrolling list, a
 // scroll bar and short toasts. Units are canvas reference units unless said otherwise.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ class Canvas : public Component {
   float ScaleFactor() const;
   // The canvas size in reference units on the current screen.
   glm::vec2 Size() const;
+
+ private:
+  // The scale while the engine works a frame's rectangles out (RectMemo.h).
+  mutable float memoScale_ = 1.0f;
+  mutable std::uint64_t memoEpoch_ = 0;
 };
 
 // Placement of an interface element inside its parent's rectangle.
@@ -48,6 +54,17 @@ class RectTransform : public Component {
   // Helpers for builders: fill the parent, or sit at an anchor with a size.
   void Stretch(glm::vec4 margins = glm::vec4(0.0f));  // left, bottom, right, top
   void Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+
+ private:
+  // Who this rectangle hangs from, found again after the scenes change (SceneIndex.h).
+  void FindLinks() const;
+  mutable std::uint64_t linksVersion_ = 0;
+  mutable Canvas* canvas_ = nullptr;             // of this object or the nearest parent
+  mutable Canvas* ownCanvas_ = nullptr;          // of this very object
+  mutable RectTransform* parentRect_ = nullptr;  // of the parent object
+  // The rectangle while the engine works a frame's rectangles out (RectMemo.h).
+  mutable glm::vec4 memoRect_{0.0f};
+  mutable std::uint64_t memoEpoch_ = 0;
 };
 
 class Graphic : public Component {
@@ -162,8 +179,9 @@ class UiSystem {
   static bool pointerOverUi();
   // The topmost element with raycastTarget under the screen point, or nullptr.
   static GameObject* HitTest(glm::vec2 screenPoint);
-  // Canvases of the loaded scenes in draw order (sorting order, then scene order).
-  static std::vector<Canvas*> CanvasesInOrder();
+  // Canvases of the loaded scenes in draw order (sorting order, then scene order); valid
+  // until the next call.
+  static const std::vector<Canvas*>& CanvasesInOrder();
   static void Reset();
 };
 

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
 #include "engine/Scene.h"
+#include "SceneIndex.h"
 
 namespace engine {
 
@@ -24,8 +25,9 @@ void DrawList::Build(const Camera& camera) {
   haveLight_ = false;
   light_ = DrawLight{};
   sequence_ = 0;
-  for (Scene* scene : SceneManager::loadedScenes())
-    for (const auto& root : scene->roots()) Collect(*root);
+  // Only the objects that can draw or light, found again only after the scenes change.
+  for (GameObject* object : internal::SceneIndex::ShownObjectsWithAny<MeshRenderer, MeshFilter, SpriteRenderer, Light>())
+    Collect(*object);
 
   // Opaque surfaces nearest first, so the depth test spares the shading of what lies behind
   // (the bowl's floor under the body).
@@ -92,7 +94,6 @@ void DrawList::PairLayers() {
 }
 
 void DrawList::Collect(GameObject& object) {
-  if (!object.activeSelf() || object.markedForDestroy()) return;
   auto* renderer = object.GetComponent<MeshRenderer>();
   auto* filter = object.GetComponent<MeshFilter>();
   if (renderer && filter && renderer->enabled() && filter->drawnMesh())
@@ -108,7 +109,6 @@ void DrawList::Collect(GameObject& object) {
       light_.color = light->color * std::pow(std::max(0.0f, light->intensity), 1.0f / 2.2f);
       light_.ambient = light->ambient;
     }
-  for (const auto& child : object.children()) Collect(*child);
 }
 
 bool DrawList::IsBlended(const Material& m) {
