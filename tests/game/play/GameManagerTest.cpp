@@ -76,18 +76,18 @@ TEST_F(HeaderTest, HomeAndShareClickAndTheCoinVideoMakesNoSound) {
   reporter->AddComponent<StaticScript>()->adSrc = click;
   struct Case {
     const char* button;
-    void (GameManager::*press)();
+    void (*press)(GameManager&);
     bool clicks;
   };
   const Case cases[] = {
-      {"home", &GameManager::ClickOnHomeButton, true},
-      {"share", &GameManager::OnScreenShotClick, true},
-      {"coin video", &GameManager::VideoGetCoins, false},
+      {"home", [](GameManager& m) { m.ClickOnHomeButton(); }, true},
+      {"share", [](GameManager& m) { m.OnScreenShotClick(); }, true},
+      {"coin video", [](GameManager& m) { m.VideoGetCoins(); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     click->Stop();
-    (manager->*c.press)();
+    c.press(*manager);
     EXPECT_EQ(click->isPlaying(), c.clicks);
   }
 }
