@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <SDL.h>
 
 #include <cstring>
 
@@ -18,6 +19,18 @@ bool HasExtension(const char* name) {
   return false;
 }
 
+// Lays the bound buffer out rows from the top, as the window's own buffer is, where the driver
+// lets a buffer say so: a software rasterizer then copies the picture into the window row by
+// row instead of turning it over with a full-screen draw (a fiftieth of the time on llvmpipe).
+void LayOutAsTheWindow() {
+  static const auto setParameter = [] {
+    return HasExtension("GL_MESA_framebuffer_flip_y")
+               ? reinterpret_cast<PFNGLFRAMEBUFFERPARAMETERIMESAPROC>(SDL_GL_GetProcAddress("glFramebufferParameteriMESA"))
+               : nullptr;
+  }();
+  if (setParameter) setParameter(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, 1);
+}
+
 }  // namespace
 
 bool GlStillPicture::BeginDrawing(int width, int height) {
@@ -28,6 +41,7 @@ bool GlStillPicture::BeginDrawing(int width, int height) {
   Release();
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  LayOutAsTheWindow();
   // A software rasterizer copies between buffers of one layout byte for byte, and windows
   // are mostly laid out blue first: in any other layout the copy is a full-screen draw.
   static const bool bgra = HasExtension("GL_EXT_texture_format_BGRA8888");
@@ -69,11 +83,9 @@ bool GlStillPicture::CopyTo(unsigned framebuffer, glm::ivec4 depthArea) {
     // Depths copy only between buffers of the same depth format, which a window's need not be.
     while (glGetError() != GL_NO_ERROR) {
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(depthArea.x, depthArea.y, depthArea.z, depthArea.w);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                      GL_NEAREST);
-    glDisable(GL_SCISSOR_TEST);
+    // The area as the copy's own rectangle rather than a scissor: a scissored copy is a draw.
+    const int x0 = depthArea.x, y0 = depthArea.y, x1 = depthArea.x + depthArea.z, y1 = depthArea.y + depthArea.w;
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     depths = glGetError() == GL_NO_ERROR;
     depthCopy_ = depths ? DepthCopy::Works : DepthCopy::Refused;
   }
