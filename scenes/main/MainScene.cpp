@@ -345,12 +345,15 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
       {"More Fun Button", "main_more_fun", "More fun", kOrange, "ClickOnMoreFunButton"},
       {"Picture Slime Button", "main_picture_slime", "Picture slime", kSky, "OnPictureSlime"},
   };
-  // Four equal tabs across the bar's width, the same gap between them as at the edges; the
-  // labels are sized for the longest of them ("Picture slime") with room on both sides.
+  // Four equal tabs across the bar's width, the same gap between them as at the edges; a
+  // label keeps clear of its tab's sides and takes a second line when it is long
+  // ("Picture slime").
   for (int i = 0; i < 4; ++i) {
     Button* tab = LabelButton(*bottom, tabs[i].name, tabs[i].key, tabs[i].english, {0.5f, 0.5f}, {0.0f, 0.0f},
-                              {250.0f, 170.0f}, tabs[i].color, menuObject, tabs[i].operation, 32.0f);
+                              {250.0f, 170.0f}, tabs[i].color, menuObject, tabs[i].operation, 40.0f);
     PlaceInSlot(*tab->gameObject().GetComponent<RectTransform>(), i, 4, kTabGap);
+    if (GameObject* label = tab->gameObject().Find("Label"))
+      label->GetComponent<RectTransform>()->Stretch({18.0f, 8.0f, 18.0f, 8.0f});
   }
 
   // ---- Dialogs: information, privacy, rate, exit.
@@ -399,7 +402,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
 
   GameObject* exitPanel = Dialog(*canvas, "ExitPanel", {900.0f, 620.0f}, &card);
   Label(*card, "Title", "title_exit", "Exit", {0.5f, 1.0f}, {0.0f, -110.0f}, {820.0f, 120.0f}, 80.0f)->bold = true;
-  Label(*card, "Text", "exit_question", "Do you really want to leave the game?", {0.5f, 1.0f}, {0.0f, -260.0f},
+  Label(*card, "Text", "exit_question", "Do you want to leave the game?", {0.5f, 1.0f}, {0.0f, -260.0f},
         {800.0f, 150.0f}, 48.0f, kSoftInk);
   LabelButton(*card, "Yes Button", "yes", "Yes", {0.5f, 0.0f}, {-190.0f, 130.0f}, {330.0f, 140.0f}, kPink, menuObject,
               "ExitYes", 56.0f);
