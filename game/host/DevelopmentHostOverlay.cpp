@@ -11,6 +11,7 @@
 #include "engine/Ui.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/LocalizationText.h"
+#include "game/shell/ScreenFit.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ DevelopmentHostOverlay& DevelopmentHostOverlay::Obtain() {
   // Above every scene canvas: the host's screens cover the game.
   canvas->sortingOrder = 1000;
   root->AddComponent<engine::RectTransform>();
+  // Laid out as the scenes' canvases are, so on any phone shape it covers what they show.
+  root->AddComponent<CanvasFit>();
   auto* overlay = root->AddComponent<DevelopmentHostOverlay>();
   overlay->Build();
   return *overlay;
