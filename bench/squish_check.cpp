@@ -1,25 +1,29 @@
 // A development check of how the squish looks, without drawing: the standard gesture on the
 // slime each scene really shows, for every kind of both look tables:
 //   play      the play scene, the kind's own body and look;
+//   home      the main scene's home view, the kind's look on the jelly body;
+//   picture   the picture scene's slime (its one look, on the Classic line);
 //   workshop  the workshop, the base of the kind just picked (the slime grows as the drag
 //             rubs it), on the workshop's own body and look;
 //   grown     the workshop's slime rubbed to its full size, in the colour step.
 // Per phase (press and hold, drag, release and settle) it prints the worst frame's folded
-// facets, sharpest crease and largest pull (scenes/lab/SquishCheck.h says what they are). It exits with 1
-// when any frame of any row folds a facet.
+// facets, sharpest crease and largest pull (scenes/lab/SquishCheck.h says what they are), and
+// the pull left at the end of the settling. It exits with 1 when any frame of any row folds a
+// facet.
 //
 //   build/release/bench_squish_check                    # every row
 //   build/release/bench_squish_check --kind 0           # one kind
-//   build/release/bench_squish_check --body-scale 0.3   # the play bodies at another scale,
+//   build/release/bench_squish_check --body-scale 0.3   # the bowl scenes' bodies at another scale,
 //                                                       # the same size in the world
 //   build/release/bench_squish_check --seat-scale 0.1   # the workshop's seat likewise
 //   build/release/bench_squish_check --set-scale 0.5    # the whole workshop set at another
 //                                                       # size in the world, the same picture
 //   build/release/bench_squish_check --hold 120 --drag 40 90   # another gesture: hold 120
 //                                                       # frames, drag 40 px over 90 frames
-//   build/release/bench_squish_check --write-script F --row workshop|grown|play [--kind N]
-//       [--shots PREFIX]   # the row's gesture as an input script with screenshots, for
-//                          # build/gloopery --scene CreateSlime (or Scene) --script F
+//   build/release/bench_squish_check --write-script F --row workshop|grown|play|home|picture
+//       [--kind N] [--shots PREFIX] [--data-dir D]   # the row's gesture as an input script
+//                          # with screenshots, for build/gloopery --scene CreateSlime (or the
+//                          # row's scene) --script F --data-dir D (D keeps the selected slime)
 
 #include <algorithm>
 #include <cstdio>
@@ -50,10 +54,28 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-enum class Row { Play, Workshop, Grown };
-constexpr Row kRows[] = {Row::Play, Row::Workshop, Row::Grown};
+enum class Row { Play, Home, Picture, Workshop, Grown };
+constexpr Row kRows[] = {Row::Play, Row::Home, Row::Picture, Row::Workshop, Row::Grown};
 
-const char* RowName(Row row) { return row == Row::Play ? "play" : row == Row::Workshop ? "workshop" : "grown"; }
+const char* RowName(Row row) {
+  switch (row) {
+    case Row::Play: return "play";
+    case Row::Home: return "home";
+    case Row::Picture: return "picture";
+    case Row::Workshop: return "workshop";
+    case Row::Grown: return "grown";
+  }
+  return "";
+}
+
+const char* SceneOf(Row row) {
+  switch (row) {
+    case Row::Play: return "Scene";
+    case Row::Home: return "mainScene";
+    case Row::Picture: return "\"Picture Slime\"";
+    default: return "CreateSlime";
+  }
+}
 
 const char* KindName(int kind) {
   static const char* names[] = {"Classic", "HighVoltage", "Blistered",  "Magical", "Lava",  "LiquidPlastic",
@@ -61,15 +83,24 @@ const char* KindName(int kind) {
   return names[kind];
 }
 
+// Scales a body's mesh by `by`: its rest mesh (a copy, the bodies may share it) and its own
+// copy, the one the deformer works on and the collider's rays hit.
+void ScaleBodyMesh(engine::GameObject& body, float by) {
+  auto* filter = body.GetComponent<engine::MeshFilter>();
+  auto rest = filter->sharedMesh->Clone();
+  for (auto& v : rest->MutableVertices()) v *= by;
+  rest->MarkChanged();
+  auto own = filter->mesh();
+  own->MutableVertices() = rest->vertices();
+  own->MarkChanged();
+  filter->sharedMesh = rest;
+}
+
 // Gives a body `newScale` at the same size in the world: its mesh shrinks by what the scale
 // grows (a ripple's lengths with it).
 void Rescale(engine::GameObject& scaled, engine::GameObject& body, float newScale) {
   const float shrink = scaled.transform().localScale.x / newScale;
-  auto* filter = body.GetComponent<engine::MeshFilter>();
-  auto mesh = filter->sharedMesh->Clone();
-  for (auto& v : mesh->MutableVertices()) v *= shrink;
-  mesh->MarkChanged();
-  filter->sharedMesh = mesh;
+  ScaleBodyMesh(body, shrink);
   scaled.transform().localScale = glm::vec3(newScale);
   std::vector<engine::Ripple*> ripples;
   for (const auto& root : engine::SceneManager::GetActiveScene().roots())
@@ -118,16 +149,16 @@ void ShrinkSet(engine::GameObject& seatObject, engine::GameObject& slimeObject) 
       t.localScale *= gSetScale;
     }
   }
-  auto* filter = slime->GetComponent<engine::MeshFilter>();
-  auto mesh = filter->sharedMesh->Clone();
-  for (auto& v : mesh->MutableVertices()) v *= gSetScale;
-  mesh->MarkChanged();
-  filter->sharedMesh = mesh;
+  ScaleBodyMesh(*slime, gSetScale);
 }
 
 std::optional<scenes::SquishFigures> RunRow(Row row, int kind) {
   const auto type = static_cast<SlimeType>(kind);
   if (row == Row::Play) return scenes::SquishInPlay(type, gGesture, RescalePlayBodies);
+  if (row == Row::Home) return scenes::SquishInHomeView(type, gGesture, RescalePlayBodies);
+  // The picture scene has one look, shown on the Classic line.
+  if (row == Row::Picture)
+    return kind == 0 ? scenes::SquishInPicture(gGesture, RescalePlayBodies) : std::nullopt;
   return scenes::SquishInWorkshop(type, row == Row::Grown ? scenes::WorkshopStage::Grown : scenes::WorkshopStage::Fresh,
                                   gGesture, RescaleWorkshop);
 }
@@ -135,12 +166,14 @@ std::optional<scenes::SquishFigures> RunRow(Row row, int kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scriptPath, shots = "/tmp/squish";
+  std::string scriptPath, shots = "/tmp/squish", dataDir;
   std::optional<Row> onlyRow;
   int onlyKind = -1;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--write-script") && i + 1 < argc) {
       scriptPath = argv[++i];
+    } else if (!std::strcmp(argv[i], "--data-dir") && i + 1 < argc) {
+      dataDir = argv[++i];
     } else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) {
       shots = argv[++i];
     } else if (!std::strcmp(argv[i], "--body-scale") && i + 1 < argc) {
@@ -161,13 +194,14 @@ int main(int argc, char** argv) {
       for (Row row : kRows)
         if (name == RowName(row)) onlyRow = row;
       if (!onlyRow) {
-        std::fprintf(stderr, "unknown row '%s' (play, workshop or grown)\n", name.c_str());
+        std::fprintf(stderr, "unknown row '%s' (play, home, picture, workshop or grown)\n", name.c_str());
         return 2;
       }
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--kind N] [--row play|workshop|grown] [--hold FRAMES] [--drag PIXELS FRAMES]\n"
-                   "          [--body-scale S] [--seat-scale S] [--set-scale S] [--write-script FILE [--shots PREFIX]]\n",
+                   "usage: %s [--kind N] [--row play|home|picture|workshop|grown] [--hold FRAMES] [--drag PIXELS FRAMES]\n"
+                   "          [--body-scale S] [--seat-scale S] [--set-scale S]\n"
+                   "          [--write-script FILE [--shots PREFIX] [--data-dir DIR]]\n",
                    argv[0]);
       return 2;
     }
@@ -177,8 +211,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::string folder = (std::filesystem::temp_directory_path() / "gloopery-squish-XXXXXX").string();
-  if (!mkdtemp(folder.data())) return 1;
+  // A folder of the caller's keeps what the check saved (the selected slime), for the game to
+  // open with the script; the check's own folder goes when it ends.
+  std::string folder = dataDir;
+  if (folder.empty()) {
+    folder = (std::filesystem::temp_directory_path() / "gloopery-squish-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return 1;
+  } else {
+    std::filesystem::create_directories(folder);
+  }
   engine::Log::SetStderrEnabled(false);
   auto& runtime = engine::Runtime::Get();
   runtime.ResetForTests();
@@ -192,7 +233,7 @@ int main(int argc, char** argv) {
   }
   auto finish = [&](int code) {
     engine::PlayerPrefs::Close();
-    std::filesystem::remove_all(folder);
+    if (dataDir.empty()) std::filesystem::remove_all(folder);
     return code;
   };
 
@@ -205,7 +246,7 @@ int main(int argc, char** argv) {
       return finish(1);
     }
     std::ofstream f(scriptPath);
-    if (row == Row::Play)
+    if (row == Row::Play || row == Row::Home || row == Row::Picture)
       f << "wait 10 frames\n";
     else
       f << scenes::WorkshopStageScript(static_cast<SlimeType>(kind),
@@ -213,13 +254,14 @@ int main(int argc, char** argv) {
                                        *figures);
     f << scenes::GestureScript(*figures, shots, gGesture);
     std::printf("wrote %s (press at %.0f, %.0f from the top-left); run it in --scene %s\n", scriptPath.c_str(),
-                figures->pressedAt.x, figures->pressedAt.y, row == Row::Play ? "Scene" : "CreateSlime");
+                figures->pressedAt.x, figures->pressedAt.y, SceneOf(row));
     return finish(0);
   }
 
-  std::printf("%-9s %-14s | %-21s | %-21s | %-21s\n", "row", "kind", "press + hold", "drag", "release");
-  std::printf("%-9s %-14s |%s|%s|%s\n", "", "", " folded  crease  pull ", " folded  crease  pull ",
-              " folded  crease  pull ");
+  std::printf("%-9s %-14s | %-21s | %-21s | %-21s | %s\n", "row", "kind", "press + hold", "drag", "release",
+              "left");
+  std::printf("%-9s %-14s |%s|%s|%s| %s\n", "", "", " folded  crease  pull ", " folded  crease  pull ",
+              " folded  crease  pull ", "pull");
   int worstFolded = 0;
   float worstCrease = 0.0f;
   for (Row row : kRows) {
@@ -231,7 +273,7 @@ int main(int argc, char** argv) {
       std::printf("%-9s %-14s |", RowName(row), KindName(kind));
       for (const scenes::SquishPhase* p : {&f->press, &f->drag, &f->release})
         std::printf(" %6d %6.1f° %4.1f%% |", p->foldedFacets, p->sharpestCrease, p->largestPull);
-      std::printf("\n");
+      std::printf(" %4.1f%%\n", f->settled.largestPull);
       for (const scenes::SquishPhase* p : {&f->press, &f->drag, &f->release}) {
         worstFolded = std::max(worstFolded, p->foldedFacets);
         worstCrease = std::max(worstCrease, p->sharpestCrease);

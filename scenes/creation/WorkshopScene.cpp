@@ -10,7 +10,6 @@
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/Material.h"
-#include "engine/Physics.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/Ui.h"
@@ -133,10 +132,6 @@ GameObject* BuildSlime(engine::Scene& scene, std::vector<std::shared_ptr<engine:
   const scenes::SlimeBodyRecipe& jelly = scenes::kSlimeBodies[scenes::kJellyBody];
   GameObject* slime = scenes::AddSlimeBody(*seat, jelly, 2.0f, kMeshGrowth, kStartScale);
   slime->name = "Slime";
-  // The pointer's rays hit the surface as it is drawn, so a held push point rises with the
-  // bulge it draws out and stays 0.1 off it: on the resting surface a long hold pulls the
-  // vertices under the finger into the point, and they fold over it.
-  slime->GetComponent<MeshCollider>()->sharedMesh = slime->GetComponent<MeshFilter>()->mesh();
   auto* squish = slime->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");
   squish->loop = true;

@@ -34,6 +34,9 @@ constexpr int kRubPeriodFrames = 40;
 constexpr float kRubPixels = 40.0f;
 constexpr int kRubSettleFrames = 30;
 constexpr const char* kRubColor = "FF6F6FFF";
+// The home view dresses its slime in the selected kind's look once the catalogue has read the
+// player's slimes, a few frames after the scene opens.
+constexpr int kHomeDressedFrames = 30;
 
 // The body a scene shows, with what its rest surface gives to compare against.
 struct Body {
@@ -137,6 +140,7 @@ std::optional<SquishFigures> Gesture(const SquishGesture& gesture) {
     Steps(1);
     Measure(body, out.release);
   }
+  Measure(body, out.settled);
   return out;
 }
 
@@ -158,15 +162,30 @@ std::optional<int> BaseIndexOf(SlimeType kind) {
   return std::nullopt;
 }
 
+std::optional<SquishFigures> SquishInScene(const char* scene, int waitFrames, const SquishGesture& gesture,
+                                           const SceneTweak& tweak) {
+  engine::SceneManager::LoadSceneNow(scene);
+  if (tweak) tweak();
+  Steps(waitFrames);
+  return Gesture(gesture);
+}
+
 }  // namespace
 
 std::optional<SquishFigures> SquishInPlay(SlimeType kind, const SquishGesture& gesture, const SceneTweak& tweak) {
   if (!body::PlayLookOf(kind)) return std::nullopt;
   SelectKind(kind);
-  engine::SceneManager::LoadSceneNow("Scene");
-  if (tweak) tweak();
-  Steps(3);
-  return Gesture(gesture);
+  return SquishInScene("Scene", 3, gesture, tweak);
+}
+
+std::optional<SquishFigures> SquishInHomeView(SlimeType kind, const SquishGesture& gesture, const SceneTweak& tweak) {
+  if (!body::PlayLookOf(kind)) return std::nullopt;
+  SelectKind(kind);
+  return SquishInScene("mainScene", kHomeDressedFrames, gesture, tweak);
+}
+
+std::optional<SquishFigures> SquishInPicture(const SquishGesture& gesture, const SceneTweak& tweak) {
+  return SquishInScene("Picture Slime", 3, gesture, tweak);
 }
 
 std::optional<SquishFigures> SquishInWorkshop(SlimeType kind, WorkshopStage stage, const SquishGesture& gesture,

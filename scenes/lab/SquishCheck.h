@@ -28,6 +28,8 @@ struct SquishPhase {
 
 struct SquishFigures {
   SquishPhase press, drag, release;
+  // The last frame of the settling alone: what is left of the pull once it sprang back.
+  SquishPhase settled;
   // Where the finger landed, and where the workshop's growing rub was made, in pixels from
   // the top-left (as input scripts give them).
   glm::vec2 pressedAt{0.0f};
@@ -53,6 +55,12 @@ using SceneTweak = std::function<void()>;
 // shows no body there.
 std::optional<SquishFigures> SquishInPlay(SlimeType kind, const SquishGesture& gesture = {},
                                           const SceneTweak& tweak = {});
+// The main scene's home view with a slime of `kind` selected (it dresses the slime in the
+// kind's play look). Nothing when the kind has no play look.
+std::optional<SquishFigures> SquishInHomeView(SlimeType kind, const SquishGesture& gesture = {},
+                                              const SceneTweak& tweak = {});
+// The picture scene's slime (one look for every picture).
+std::optional<SquishFigures> SquishInPicture(const SquishGesture& gesture = {}, const SceneTweak& tweak = {});
 // The workshop with the base of `kind` picked (the workshop's kind look on the workshop's own
 // body), at `stage`. Nothing when no base gives the kind.
 std::optional<SquishFigures> SquishInWorkshop(SlimeType kind, WorkshopStage stage, const SquishGesture& gesture = {},

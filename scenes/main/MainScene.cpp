@@ -139,16 +139,15 @@ bowlOfSlime* AddBowl(GameObject& row, const char* name, float x) {
 void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresser) {
   using namespace engine;
   // Framed as in the play scene, so the slime looks the same size in both.
-  Camera* camera = AddCamera(scene, {0.0f, 5.6f, -7.4f}, {0.0f, 0.55f, 0.0f});
+  Camera* camera = AddCamera(scene, vec3(0.0f, 5.6f, -7.4f) * kBowlSetScale, vec3(0.0f, 0.55f, 0.0f) * kBowlSetScale);
   camera->fieldOfView = 53.0f;
   camera->backgroundBottom = kSkyBottom;
   camera->backgroundTop = kSkyTop;
   Light* light = AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
   light->color = kSunlight;
 
-  AddBowlOnTable(scene);
-  GameObject* home = scene.CreateObject("Home Slime");
-  home->transform().localPosition = kSlimeSeat + vec3(0.0f, 0.16f, 0.0f);
+  AddBowlOnTable(scene, kBowlSetScale);
+  GameObject* home = AddSlimeHolder(scene, "Home Slime", vec3(0.0f, 0.16f, 0.0f));
   GameObject* slime = AddSlimeBody(*home, kSlimeBodies[kJellyBody], HomeSlime::kDecorationTiling);
   auto* squish = slime->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");
@@ -157,6 +156,9 @@ void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresse
 
   GameObject* inputObject = scene.CreateObject("Slime Input");
   auto* input = inputObject->AddComponent<MeshDeformerInput>();
+  // Until the dresser knows the selected slime (once the catalogue has read the player's
+  // slimes), the slime squishes as the fresh one it then dresses.
+  SquishLike(*slime, *input, *body::PlayLookOf(SlimeType::Classic));
 
   menu.slimeObj = home;
   menu.slimeAudio = squish;

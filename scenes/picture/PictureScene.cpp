@@ -9,7 +9,6 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/Ui.h"
-#include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/SlimeLook.h"
 #include "game/diagnostics/StaticScript.h"
@@ -42,16 +41,16 @@ void BuildPictureScene(engine::Scene& scene) {
 
   // ---- The slime in its bowl, seen a little more from above than in the play scene, so
   // the picture on its top faces the player.
-  Camera* camera = scenes::AddCamera(scene, {0.0f, 7.6f, -7.2f}, {0.0f, 0.2f, 0.0f});
+  Camera* camera = scenes::AddCamera(scene, glm::vec3(0.0f, 7.6f, -7.2f) * scenes::kBowlSetScale,
+                                     glm::vec3(0.0f, 0.2f, 0.0f) * scenes::kBowlSetScale);
   camera->fieldOfView = 50.0f;
   camera->backgroundBottom = kWarmSkyBottom;
   camera->backgroundTop = kWarmSkyTop;
   Light* light = scenes::AddLight(scene, {-0.45f, -0.80f, 0.55f}, 1.05f);
   light->color = kSunlight;
-  scenes::AddBowlOnTable(scene);
+  scenes::AddBowlOnTable(scene, scenes::kBowlSetScale);
 
-  GameObject* holder = scene.CreateObject("Slime Holder");
-  holder->transform().localPosition = scenes::kSlimeSeat;
+  GameObject* holder = scenes::AddSlimeHolder(scene, "Slime Holder");
   // The jelly body, its picture spread once over the top half, and the picture its one
   // material: the material the photo goes on.
   scenes::SlimeBodyRecipe recipe = scenes::kSlimeBodies[scenes::kJellyBody];
@@ -63,13 +62,8 @@ void BuildPictureScene(engine::Scene& scene) {
   picture->name = "Picture";
   picture->mainTexture = scenes::WaitingPicture();
   renderer->sharedMaterials = {picture};
-  const body::PlayLook classic = *body::PlayLookOf(SlimeType::Classic);
-  auto* deformer = slime->GetComponent<MeshDeformer>();
-  deformer->springForce = classic.springForce;
-  deformer->dampingDown = classic.dampingDown;
-  deformer->dampingUp = classic.dampingUp;
   GameObject* inputObject = scene.CreateObject("Slime Input");
-  inputObject->AddComponent<MeshDeformerInput>()->force = classic.force;
+  scenes::SquishLike(*slime, *inputObject->AddComponent<MeshDeformerInput>(), *body::PlayLookOf(SlimeType::Classic));
 
   // ---- The interface. Everything the player presses sits in one panel, hidden while a
   // screenshot is taken: the picture shows the slime and the title only.

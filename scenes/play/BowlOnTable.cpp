@@ -10,6 +10,7 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "game/body/MeshDeformer.h"
+#include "game/body/MeshDeformerInput.h"
 #include "scenes/art/ShowcaseScene.h"
 
 namespace scenes {
@@ -65,6 +66,13 @@ void AddBowlOnTable(engine::Scene& scene, float scale) {
   bowl->AddComponent<MeshRenderer>()->sharedMaterials = {glaze};
 }
 
+engine::GameObject* AddSlimeHolder(engine::Scene& scene, const char* name, glm::vec3 lift) {
+  engine::GameObject* holder = scene.CreateObject(name);
+  holder->transform().localPosition = (kSlimeSeat + lift) * kBowlSetScale;
+  holder->transform().localScale = glm::vec3(kSlimeHolderScale);
+  return holder;
+}
+
 engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyRecipe& recipe, float decorationTiling,
                                  float meshGrowth, float scale) {
   using namespace engine;
@@ -88,9 +96,21 @@ engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyReci
   surface->glossiness = recipe.glossiness;
   surface->rimStrength = recipe.rimStrength;
   slime->AddComponent<MeshRenderer>()->sharedMaterials = {decoration, surface};
-  slime->AddComponent<MeshCollider>();
+  // The pointer's rays hit the surface as it is drawn, so a held push point rises with the
+  // bulge it draws out and stays 0.1 off it: on the resting surface a long hold pulls the
+  // vertices under the finger into the point, and they fold over it.
+  slime->AddComponent<MeshCollider>()->sharedMesh = slime->GetComponent<MeshFilter>()->mesh();
   slime->AddComponent<MeshDeformer>()->shadingSmoothing = kSlimeShadingSmoothing;
   return slime;
+}
+
+void SquishLike(engine::GameObject& body, MeshDeformerInput& input, const body::PlayLook& look) {
+  if (auto* deformer = body.GetComponent<MeshDeformer>()) {
+    deformer->springForce = look.springForce;
+    deformer->dampingDown = look.dampingDown;
+    deformer->dampingUp = look.dampingUp;
+  }
+  input.force = look.force;
 }
 
 }  // namespace scenes

@@ -44,9 +44,10 @@ using glm::vec4;
 
 using namespace scenes::palette;
 // The play scene's slime is a little larger than the other scenes' (its wider view, which
-// keeps the bowl's rim on screen, would show it smaller), on the same small scale.
+// keeps the bowl's rim on screen, would show it smaller), on the same scales; the radius is in
+// the set's units.
 constexpr float kPlaySlimeRadius = 1.73f;
-constexpr float kPlayMeshGrowth = kPlaySlimeRadius / scenes::kSlimeScale;
+constexpr float kPlayMeshGrowth = kPlaySlimeRadius * scenes::kSlimeMeshPerSetUnit;
 
 // Play time of one round, seconds.
 constexpr int kPlaySeconds = 60;
@@ -80,8 +81,8 @@ void BuildPlayScene(engine::Scene& scene) {
 
   // ---- Cameras. The sphere camera frames the slime and is switched on by the kind look; the
   // room camera shows the bowl when no kind look ran.
-  const vec3 cameraAt{0.0f, 5.6f, -7.4f};
-  const vec3 lookAt{0.0f, 0.55f, 0.0f};
+  const vec3 cameraAt = vec3(0.0f, 5.6f, -7.4f) * scenes::kBowlSetScale;
+  const vec3 lookAt = vec3(0.0f, 0.55f, 0.0f) * scenes::kBowlSetScale;
   Camera* sphereCamera = scenes::AddCamera(scene, cameraAt, lookAt);
   GameObject& sphereCameraObject = sphereCamera->gameObject();
   sphereCameraObject.name = "Sphere Camera";
@@ -103,14 +104,13 @@ void BuildPlayScene(engine::Scene& scene) {
   light->color = kSunlight;
 
   // ---- The table mat and the bowl.
-  scenes::AddBowlOnTable(scene);
+  scenes::AddBowlOnTable(scene, scenes::kBowlSetScale);
 
   // ---- The four prepared slime bodies, all switched off; the holder's ripple works on the
   // one the kind look switches on.
-  GameObject* bodies = scene.CreateObject("Slime Bodies");
-  // A little higher than the other scenes' seat: this slime is a little larger, and its
+  // A little higher than the picture scene's seat: this slime is a little larger, and its
   // bottom stays inside the bowl.
-  bodies->transform().localPosition = scenes::kSlimeSeat + vec3(0.0f, 0.16f, 0.0f);
+  GameObject* bodies = scenes::AddSlimeHolder(scene, "Slime Bodies", vec3(0.0f, 0.16f, 0.0f));
   // The ripple works in the mesh's units.
   auto* ripple = bodies->AddComponent<Ripple>();
   ripple->centre = vec3(0.0f, 0.9f, 0.0f) * kPlayMeshGrowth;

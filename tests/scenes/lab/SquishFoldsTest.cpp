@@ -1,7 +1,9 @@
 // A squish (press, hold, drag, release) never folds the surface of the slime a scene shows: no
-// body triangle turns against its rest facing in any frame, for every kind that the play scene
-// and the workshop (fresh and full-grown) show, each with its own look: the standard gesture,
-// and a long still hold with a slow drag (where a pull has time to reach its full height).
+// body triangle turns against its rest facing in any frame, for every kind that the play scene,
+// the home view and the workshop (fresh and full-grown) show, each with its own look, and for
+// the picture scene's slime: the standard gesture, and a long still hold with a slow drag
+// (where a pull has time to reach its full height). And the squish shows: the play scene's
+// jellies are drawn out well towards the finger and spring back once it lets go.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,7 +20,7 @@
 
 namespace {
 
-enum class Where { Play, WorkshopFresh, WorkshopGrown };
+enum class Where { Play, Home, Picture, WorkshopFresh, WorkshopGrown };
 
 class SquishFoldsTest : public ::testing::Test {
  protected:
@@ -37,6 +39,8 @@ class SquishFoldsTest : public ::testing::Test {
   static std::optional<scenes::SquishFigures> Squish(Where where, SlimeType kind, const scenes::SquishGesture& gesture) {
     switch (where) {
       case Where::Play: return scenes::SquishInPlay(kind, gesture);
+      case Where::Home: return scenes::SquishInHomeView(kind, gesture);
+      case Where::Picture: return scenes::SquishInPicture(gesture);
       case Where::WorkshopFresh: return scenes::SquishInWorkshop(kind, scenes::WorkshopStage::Fresh, gesture);
       case Where::WorkshopGrown: return scenes::SquishInWorkshop(kind, scenes::WorkshopStage::Grown, gesture);
     }
@@ -45,11 +49,15 @@ class SquishFoldsTest : public ::testing::Test {
   TempFolder data_{"gloopery-squish-folds-"};
 };
 
-TEST_F(SquishFoldsTest, NoKindFoldsAFacetInThePlaySceneOrTheWorkshop) {
+TEST_F(SquishFoldsTest, NoKindFoldsAFacetInAnySceneThatShowsASlime) {
   const struct {
     Where where;
     const char* name;
-  } places[] = {{Where::Play, "play"}, {Where::WorkshopFresh, "workshop"}, {Where::WorkshopGrown, "workshop grown"}};
+  } places[] = {{Where::Play, "play"},
+                {Where::Home, "home view"},
+                {Where::Picture, "picture"},
+                {Where::WorkshopFresh, "workshop"},
+                {Where::WorkshopGrown, "workshop grown"}};
   const struct {
     scenes::SquishGesture gesture;
     const char* name;
@@ -59,8 +67,11 @@ TEST_F(SquishFoldsTest, NoKindFoldsAFacetInThePlaySceneOrTheWorkshop) {
     for (const auto& place : places) {
       for (int k = 0; k < 12; ++k) {
         const auto kind = static_cast<SlimeType>(k);
-        const bool hasLook = place.where == Where::Play ? body::PlayLookOf(kind).has_value()
-                                                        : body::WorkshopLookOf(kind).has_value();
+        // The picture scene has one look of its own: it is squished once.
+        const bool hasLook = place.where == Where::Picture ? k == 0
+                             : place.where == Where::Play || place.where == Where::Home
+                                 ? body::PlayLookOf(kind).has_value()
+                                 : body::WorkshopLookOf(kind).has_value();
         if (!hasLook) continue;
         const auto figures = Squish(place.where, kind, gesture);
         ASSERT_TRUE(figures) << place.name << ", kind " << k << ": no slime came up";
@@ -72,7 +83,31 @@ TEST_F(SquishFoldsTest, NoKindFoldsAFacetInThePlaySceneOrTheWorkshop) {
       }
     }
   }
-  EXPECT_EQ(shown, 2 * (10 + 8 + 8));
+  EXPECT_EQ(shown, 2 * (10 + 10 + 1 + 8 + 8));
+}
+
+// The standard gesture on the play scene draws the jelly out towards the finger by a good part
+// of its radius (the stiff kinds less), and the pull is gone again a second and a half after
+// the release.
+TEST_F(SquishFoldsTest, ThePlaySceneDrawsTheJellyTowardsTheFingerAndItSpringsBack) {
+  const struct {
+    SlimeType kind;
+    float leastPull;  // per cent of the radius, the drag's largest
+  } kinds[] = {{SlimeType::Classic, 10.0f},
+               {SlimeType::Blistered, 7.0f},
+               {SlimeType::LiquidPlastic, 12.0f},
+               {SlimeType::Organic, 12.0f},
+               {SlimeType::LiquidMetal, 12.0f},
+               {SlimeType::Slime, 12.0f}};
+  for (const auto& [kind, leastPull] : kinds) {
+    const auto figures = scenes::SquishInPlay(kind, {});
+    ASSERT_TRUE(figures) << "kind " << static_cast<int>(kind);
+    const std::string where = "kind " + std::to_string(static_cast<int>(kind));
+    EXPECT_GE(figures->press.largestPull, 0.6f * leastPull) << where << ": press and hold";
+    EXPECT_GE(figures->drag.largestPull, leastPull) << where << ": drag";
+    EXPECT_LE(figures->drag.largestPull, 30.0f) << where << ": drag";
+    EXPECT_LT(figures->settled.largestPull, 2.0f) << where << ": after the release";
+  }
 }
 
 }  // namespace
