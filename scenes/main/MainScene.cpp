@@ -313,8 +313,8 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
   SpanWidth(*Panel(*top, "Background", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, kTopBar}, kBar)
                  ->gameObject()
                  .GetComponent<RectTransform>());
-  LabelButton(*top, "Back Button", nullptr, "<", {0.0f, 0.5f}, {100.0f, 0.0f}, {140.0f, 140.0f}, kPink, menuObject,
-              "clickBack", 70.0f);
+  AddIconButton(*top, "Back Button", {0.0f, 0.5f}, {100.0f, 0.0f}, {140.0f, 140.0f}, kPink, "ui/icon_back", menuObject,
+                "clickBack");
   GameObject* coinPill = AddElement(*top, "Coins", {0.0f, 0.5f}, {400.0f, 0.0f}, {360.0f, 128.0f});
   auto* pill = coinPill->AddComponent<Image>();
   pill->sprite = Resources::LoadSprite("ui/panel");
