@@ -14,10 +14,13 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvTransform;
 uniform vec4 uLayerUvTransform;
+uniform vec3 uLightTo;
+uniform vec3 uCameraPos;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vLayerUv;
+out float vThrough;
 // The depth-only pass must land on exactly the depths the shaded pass gives.
 invariant gl_Position;
 void main() {
@@ -26,6 +29,11 @@ void main() {
   vNormal = uNormalMat * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vLayerUv = aUv * uLayerUvTransform.xy + uLayerUvTransform.zw;
+  // Light shining through towards the eye: it follows the direction of view alone, which
+  // hardly turns across a triangle, so it is worked out per corner rather than per pixel.
+  float back = clamp(dot(normalize(uCameraPos - world.xyz), -uLightTo), 0.0, 1.0);
+  back *= back;
+  vThrough = back * back * 0.35;
   gl_Position = uViewProj * world;
 }
 )";
@@ -45,6 +53,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vLayerUv;
+in float vThrough;
 uniform sampler2D uTex;
 uniform sampler2D uLayerTex;
 uniform vec4 uColor;
@@ -73,7 +82,7 @@ vec3 Shade(vec3 albedo, vec3 surface, float highlightPow) {
 vec3 RollOff(vec3 c) {
   const float knee = 0.8;
   vec3 over = max(c - knee, 0.0);
-  return min(c, vec3(knee)) + over / (1.0 + over / (1.0 - knee));
+  return min(c, vec3(knee)) + over / (1.0 + over * (1.0 / (1.0 - knee)));
 }
 void main() {
   vec4 albedo = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
@@ -86,21 +95,21 @@ void main() {
   fragColor = vec4(albedo.rgb, alpha);
 #else
   vec3 n = vNormal;
-  float len = length(n);
-  n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
+  float len2 = dot(n, n);
+  n = len2 > 1e-12 ? n * inversesqrt(len2) : vec3(0.0, 1.0, 0.0);
   vec3 v = normalize(uCameraPos - vWorld);
+  vec3 h = normalize(uLightTo + v);
   float ndl = dot(n, uLightTo);
-  float wrapped = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
-  ndh = max(dot(n, normalize(uLightTo + v)), 0.0);
+  float wrapped = clamp(ndl * (1.0 / 1.4) + 0.4 / 1.4, 0.0, 1.0);
+  ndh = max(dot(n, h), 0.0);
   highlightMask = smoothstep(-0.05, 0.2, ndl);
   float facing = clamp(dot(n, v), 0.0, 1.0);
   float away = 1.0 - facing;
   rimBase = away * away * away;
-  float back = clamp(dot(v, -uLightTo), 0.0, 1.0);
-  back *= back;
-  float through = back * back * away * 0.35;
-  diffuseLight = uAmbient + uLightColor * (wrapped + through);
-  float highlightPow = pow(ndh, uSurface.z);
+  diffuseLight = uAmbient + uLightColor * (wrapped + vThrough * away);
+  // One logarithm serves the surface's and the layer's highlight.
+  float logNdh = log2(max(ndh, 1e-8));
+  float highlightPow = exp2(uSurface.z * logNdh);
 #if METAL
   // Metal: little diffuse light, the room mirrored in the surface (a bright sky above a
   // darker floor, in the surface's own colour) and a highlight of that colour.
@@ -120,13 +129,15 @@ void main() {
   vec3 seed = fract(vec3(cell.xyx) * vec3(0.1031, 0.1030, 0.0973));
   seed += dot(seed, seed.yzx + 33.33);
   vec3 flake = fract((seed.xxy + seed.yzz) * seed.zyx) * 2.0 - 1.0;
-  float flash = pow(max(dot(normalize(n + flake * 0.6), normalize(uLightTo + v)), 0.0), 90.0);
+  // To the 90th power by squaring: a tenth of the work of pow.
+  float f1 = max(dot(normalize(n + flake * 0.6), h), 0.0);
+  float f2 = f1 * f1, f8 = f2 * f2 * f2 * f2, f16 = f8 * f8, f64 = f16 * f16 * f16 * f16;
+  float flash = f64 * f16 * f8 * f2;
   color += uLightColor * (flash * step(0.55, fract(flake.x * 7.31)) * uFinish.y * highlightMask * 1.6);
 #endif
 #if LAYER
   vec4 layer = texture(uLayerTex, vec2(vLayerUv.x, 1.0 - vLayerUv.y)) * uLayerColor;
-  float layerPow = highlightPow;
-  if (uLayerSurface.z != uSurface.z) layerPow = pow(ndh, uLayerSurface.z);
+  float layerPow = exp2(uLayerSurface.z * logNdh);
   // Both stored in 8 bits like the second pass this replaces.
   color = mix(RollOff(color), RollOff(Shade(layer.rgb, uLayerSurface, layerPow)), layer.a);
 #else
