@@ -6,7 +6,9 @@
 // work every frame), on the null backend.
 // ScrolledListFrame/N: a whole frame of the main scene with the list open and N rows in it,
 // scrolled a little every frame (game work, drawing and showing). Off-screen GL by default;
-// real time and the main thread's CPU time are both reported, against a 16 ms frame.
+// real time and the main thread's CPU time are both reported, against a 16 ms frame. On
+// llvmpipe the main thread's time includes the driver's work for each draw call.
+// ScrolledListFrameHeadless/N: the same frame on the null backend, nothing drawn.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -137,12 +139,7 @@ bool OpenWindow() {
   engine::Runtime::Get().Step();
 }
 
-void BM_ScrolledListFrame(benchmark::State& state) {
-  Quiet();
-  if (!OpenWindow()) {
-    state.SkipWithError("no window (off-screen GL) on this machine");
-    return;
-  }
+void RunScrolledFrames(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   WriteSlimes(rows * 2);
   engine::SceneManager::Reset();
@@ -163,11 +160,29 @@ void BM_ScrolledListFrame(benchmark::State& state) {
   for (auto _ : state) ScrolledFrame(*list, step);
 }
 
+void BM_ScrolledListFrame(benchmark::State& state) {
+  Quiet();
+  if (!OpenWindow()) {
+    state.SkipWithError("no window (off-screen GL) on this machine");
+    return;
+  }
+  RunScrolledFrames(state);
+}
+
+// The same frame with nothing drawn (the null backend): the game's and the engine's own work.
+void BM_ScrolledListFrameHeadless(benchmark::State& state) {
+  Quiet();
+  engine::Runtime::Get().SetBackend(engine::CreateNullBackend(540, 960));
+  RunScrolledFrames(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildCatalogue)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListLayout)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrolledListFrame)->Arg(500)->Unit(benchmark::kMillisecond);
+// After the drawn one: it takes the window's backend away.
+BENCHMARK(BM_ScrolledListFrameHeadless)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -41,6 +41,25 @@ struct Hook {
 // A long stall (a debugger, a dragged window) must not jump the game ahead.
 constexpr double kLongestStep = 1.0 / 3.0;
 
+void LogCaught(const char* where) {
+  std::string trace = LastThrowStackTrace();
+  trace += "  (caught by the frame loop in ";
+  trace += where;
+  trace += ")\n";
+  Log::Exception(DescribeCurrentException(), std::move(trace));
+}
+
+// Runtime::Guard for the hooks the loop calls on every component each frame, without
+// wrapping each call in a std::function.
+template <class Hook>
+void Guarded(const char* where, Hook&& hook) {
+  try {
+    hook();
+  } catch (...) {
+    LogCaught(where);
+  }
+}
+
 void CollectComponents(GameObject& object, std::vector<Component*>& out) {
   if (!object.activeSelf()) return;
   for (const auto& c : object.components())
@@ -56,9 +75,9 @@ void SendPointer(GameObject& object, PointerPhase phase) {
     Component* c = object.components()[i].get();
     if (!c->isActiveAndEnabled()) continue;
     switch (phase) {
-      case PointerPhase::Down: Runtime::Guard("OnPointerDown", [c] { c->OnPointerDown(); }); break;
-      case PointerPhase::Drag: Runtime::Guard("OnPointerDrag", [c] { c->OnPointerDrag(); }); break;
-      case PointerPhase::Up: Runtime::Guard("OnPointerUp", [c] { c->OnPointerUp(); }); break;
+      case PointerPhase::Down: Guarded("OnPointerDown", [c] { c->OnPointerDown(); }); break;
+      case PointerPhase::Drag: Guarded("OnPointerDrag", [c] { c->OnPointerDrag(); }); break;
+      case PointerPhase::Up: Guarded("OnPointerUp", [c] { c->OnPointerUp(); }); break;
     }
   }
 }
@@ -145,7 +164,7 @@ struct Runtime::Impl {
       Component* c = frameComponents[i];
       if (!internal::Lifecycle::HasStarted(*c) && c->isActiveAndEnabled()) {
         internal::Lifecycle::MarkStarted(*c);
-        Guard("Start", [c] { c->Start(); });
+        Guarded("Start", [c] { c->Start(); });
       }
     }
   }
@@ -174,7 +193,7 @@ struct Runtime::Impl {
   void RunUpdates() {
     for (std::size_t i = 0; i < frameComponents.size(); ++i) {
       Component* c = frameComponents[i];
-      if (internal::Lifecycle::HasStarted(*c) && c->isActiveAndEnabled()) Guard("Update", [c] { c->Update(); });
+      if (internal::Lifecycle::HasStarted(*c) && c->isActiveAndEnabled()) Guarded("Update", [c] { c->Update(); });
     }
   }
 
@@ -248,17 +267,7 @@ Backend& Runtime::backend() { return *impl_->backend; }
 void Runtime::SetFixedStep(double seconds) { impl_->fixedStep = seconds; }
 double Runtime::fixedStep() const { return impl_->fixedStep; }
 
-void Runtime::Guard(const char* where, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (...) {
-    std::string trace = LastThrowStackTrace();
-    trace += "  (caught by the frame loop in ";
-    trace += where;
-    trace += ")\n";
-    Log::Exception(DescribeCurrentException(), std::move(trace));
-  }
-}
+void Runtime::Guard(const char* where, const std::function<void()>& fn) { Guarded(where, fn); }
 
 int Runtime::AddFrameStartHook(std::function<void()> hook) { return impl_->AddHook(HookKind::FrameStart, std::move(hook)); }
 int Runtime::AddEndOfFrameHook(std::function<void()> hook) { return impl_->AddHook(HookKind::EndOfFrame, std::move(hook)); }

@@ -121,14 +121,25 @@ void Button::Click() {
   for (auto& l : listeners) l();
 }
 
+const std::vector<ScrollList::Row>& ScrollList::Rows() const {
+  const std::uint64_t version = internal::SceneIndex::version();
+  if (rowsVersion_ != version || rowsContent_ != content) {
+    rows_.clear();
+    if (content)
+      for (const auto& child : content->children()) rows_.push_back({child.get(), child->GetComponent<RectTransform>()});
+    rowsVersion_ = version;
+    rowsContent_ = content;
+  }
+  return rows_;
+}
+
 float ScrollList::ContentHeight() const {
   if (!content) return 0.0f;
   float h = paddingTop + paddingBottom;
   int shown = 0;
-  for (const auto& child : content->children()) {
-    if (!child->activeSelf()) continue;
-    auto* rt = child->GetComponent<RectTransform>();
-    h += rt ? rt->sizeDelta.y * child->transform().localScale.y : 0.0f;
+  for (const Row& row : Rows()) {
+    if (!row.object->activeSelf()) continue;
+    h += row.rect ? row.rect->sizeDelta.y * row.object->transform().localScale.y : 0.0f;
     ++shown;
   }
   if (shown > 1) h += spacing * static_cast<float>(shown - 1);
@@ -150,14 +161,13 @@ void ScrollList::Layout() {
   contentRect->sizeDelta = {0.0f, contentH};
   contentRect->anchoredPosition = {0.0f, overflow * (1.0f - verticalNormalizedPosition)};
   float y = paddingTop;
-  for (const auto& child : content->children()) {
-    if (!child->activeSelf()) continue;
-    auto* rt = child->GetComponent<RectTransform>();
-    if (!rt) continue;
+  for (const Row& row : Rows()) {
+    RectTransform* rt = row.rect;
+    if (!row.object->activeSelf() || !rt) continue;
     rt->anchorMin.y = rt->anchorMax.y = 1.0f;
     rt->pivot.y = 1.0f;
     rt->anchoredPosition.y = -y;
-    y += rt->sizeDelta.y * child->transform().localScale.y + spacing;
+    y += rt->sizeDelta.y * row.object->transform().localScale.y + spacing;
   }
   if (Scrollbar* bar = verticalScrollbar.Get()) {
     bar->size = contentH > 0.0f ? std::min(1.0f, viewH / contentH) : 1.0f;

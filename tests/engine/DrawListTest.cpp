@@ -102,6 +102,13 @@ TEST_F(DrawListTest, OrderBlendingAndLayerPairing) {
          t.Body("middle", 5, "S");
        },
        "near:0 middle:0 far:0 |"},
+      {"opaque surfaces at one depth in scene order",
+       [](DrawListTest& t) {
+         engine::GameObject* b = t.Body("b", 4, "S");
+         t.Body("a", 4, "S");
+         t.Body("c", 0, "S")->SetParent(b);  // at its parent's depth
+       },
+       "b:0 c:0 a:0 |"},
       {"blended renderers by sorting order, the scene order among equals",
        [](DrawListTest& t) {
          t.Body("top", 1, "A", 2);

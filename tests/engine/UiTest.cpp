@@ -153,6 +153,41 @@ TEST_F(UiTest, ScrollListLaysOutChildrenInSiblingOrderAndScrollsByDragging) {
   EXPECT_NEAR(list->verticalNormalizedPosition, 0.5f, 1e-4f);
 }
 
+// The rows' order from the top, after each change, between frames in which nothing else
+// changed.
+TEST_F(UiTest, TheListLaysOutItsRowsAsTheyAreNow) {
+  engine::Screen::SetSize(540, 960);
+  engine::GameObject* view = Element(*Canvas(), "view", {0.5f, 0.5f}, {1000, 1000});
+  auto* list = view->AddComponent<engine::ScrollList>();
+  list->content = view->CreateChild("content");
+  list->spacing = list->paddingTop = list->paddingBottom = 0;
+  for (const char* n : {"a", "b", "c"}) Element(*list->content, n, {0.5f, 1.0f}, {1000, 100});
+  engine::GameObject* other = view->CreateChild("other");
+  other->AddComponent<engine::RectTransform>();
+  Element(*other, "e", {0.5f, 1.0f}, {1000, 70});
+  auto order = [&] {
+    Frames(2);
+    std::string out;
+    for (const auto& row : list->content->children()) {
+      if (!row->activeSelf()) continue;
+      auto* rect = row->GetComponent<engine::RectTransform>();
+      out += row->name + "@" + std::to_string(static_cast<int>(-rect->anchoredPosition.y)) + " ";
+    }
+    return out + "height " + std::to_string(static_cast<int>(list->ContentHeight()));
+  };
+  EXPECT_EQ(order(), "a@0 b@100 c@200 height 300");
+  list->content->Find("c")->SetAsFirstSibling();
+  EXPECT_EQ(order(), "c@0 a@100 b@200 height 300");
+  list->content->Find("a")->SetActive(false);
+  EXPECT_EQ(order(), "c@0 b@100 height 200");
+  Element(*list->content, "d", {0.5f, 1.0f}, {1000, 50});
+  EXPECT_EQ(order(), "c@0 b@100 d@200 height 250");
+  engine::Destroy(list->content->Find("c"));
+  EXPECT_EQ(order(), "b@0 d@100 height 150");
+  list->content = other;  // another content object altogether
+  EXPECT_EQ(order(), "e@0 height 70");
+}
+
 TEST_F(UiTest, TheWheelScrollsTheListUnderThePointerOnly) {
   engine::Screen::SetSize(540, 960);
   engine::GameObject* c = Canvas();

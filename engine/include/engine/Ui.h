@@ -155,6 +155,17 @@ class ScrollList : public Component {
   // Scrolls by wheel notches (positive: up, towards the top of the content).
   void ScrollByWheel(float notches);
   void Update() override;
+
+ private:
+  struct Row {
+    GameObject* object;
+    RectTransform* rect;  // null: the row takes no place
+  };
+  // The content's children in sibling order, found again after the scenes change.
+  const std::vector<Row>& Rows() const;
+  mutable std::vector<Row> rows_;
+  mutable std::uint64_t rowsVersion_ = 0;
+  mutable const GameObject* rowsContent_ = nullptr;
 };
 
 // Short messages at the bottom of the screen.

@@ -33,9 +33,13 @@ void DrawList::Build(const Camera& camera) {
   // (the bowl's floor under the body).
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 forward = camera.transform().forward();
-  std::stable_sort(meshes_.begin(), meshes_.end(), [&](const MeshEntry& a, const MeshEntry& b) {
-    return glm::dot(a.filter->transform().position() - eye, forward) <
-           glm::dot(b.filter->transform().position() - eye, forward);
+  // Ties in collection order, as a stable sort keeps them (std::sort needs no buffer a frame).
+  for (MeshEntry& entry : meshes_) {
+    entry.depth = glm::dot(entry.filter->transform().position() - eye, forward);
+    if (std::isnan(entry.depth)) entry.depth = INFINITY;
+  }
+  std::sort(meshes_.begin(), meshes_.end(), [](const MeshEntry& a, const MeshEntry& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.sequence < b.sequence;
   });
   for (int m = 0; m < static_cast<int>(meshes_.size()); ++m) {
     const MeshEntry& entry = meshes_[m];
@@ -51,9 +55,10 @@ void DrawList::Build(const Camera& camera) {
   }
   for (SpriteRenderer* s : sprites_) blended_.push_back({s->sortingOrder, sequence_++, -1, 0, s});
   // Within one renderer the list order holds; across renderers the sorting order decides.
-  std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedEntry& a, const BlendedEntry& b) {
+  std::sort(blended_.begin(), blended_.end(), [](const BlendedEntry& a, const BlendedEntry& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.sequence < b.sequence;
+    if (a.sequence != b.sequence) return a.sequence < b.sequence;
+    return a.material < b.material;
   });
   PairLayers();
 

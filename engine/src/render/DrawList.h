@@ -65,6 +65,7 @@ class DrawList {
     MeshRenderer* renderer;
     MeshFilter* filter;
     int sequence;
+    float depth = 0.0f;  // along the camera's view
   };
   struct BlendedEntry {
     int sortingOrder;

@@ -63,7 +63,7 @@ void GlRenderer::RenderFrame(int width, int height) {
     passStart_ = std::chrono::steady_clock::now();
   }
   Camera* camera = Camera::main();
-  Camera defaults;
+  static const Camera defaults;  // once: a component allocates its life token
   const Camera& look = camera ? *camera : defaults;
   view_.width = width;
   view_.height = height;
