@@ -360,11 +360,11 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
 
   // ---- Dialogs: information, privacy, rate, exit.
   GameObject* card = nullptr;
-  GameObject* information = Dialog(*canvas, "InformationPanel", {900.0f, 820.0f}, &card);
+  GameObject* information = Dialog(*canvas, "InformationPanel", {900.0f, 700.0f}, &card);
   Label(*card, "Title", "main_information", "About", {0.5f, 1.0f}, {0.0f, -110.0f}, {820.0f, 120.0f}, 80.0f)->bold = true;
   Label(*card, "Text", "main_information_text",
-        "Squish and stretch your slimes, earn coins and make slimes of your own.", {0.5f, 0.5f}, {0.0f, 30.0f},
-        {780.0f, 360.0f}, 48.0f, kSoftInk);
+        "Squish and stretch your slimes, earn coins and make slimes of your own.", {0.5f, 1.0f}, {0.0f, -290.0f},
+        {780.0f, 200.0f}, 48.0f, kSoftInk);
   Button* infoClose = LabelButton(*card, "Close Button", "close", "Close", {0.5f, 0.0f}, {0.0f, 120.0f},
                                   {560.0f, 150.0f}, kPink, menuObject, "OnInformationCloseButtonClick", 56.0f);
   HideOnClick(*infoClose, *information);
