@@ -9,7 +9,10 @@
 namespace engine {
 
 namespace {
-constexpr std::uint32_t kLeafSize = 4;
+// Leaves of up to 16 triangles: a deforming body refits its tree every frame it is touched,
+// and a refit costs about what its nodes do (a leaf's vertices are read once each either
+// way), where a ray pays only a few more triangle tests than with leaves of 4.
+constexpr std::uint32_t kLeafSize = 16;
 constexpr int kMaxDepth = 64;
 }  // namespace
 
@@ -37,8 +40,19 @@ void MeshBvh::Build(const Mesh& mesh) {
     centres.push_back((v[tri[i]] + v[tri[i + 1]] + v[tri[i + 2]]) / 3.0f);
   }
   if (!triangles_.empty()) {
-    nodes_.reserve(2 * triangles_.size() / kLeafSize + 1);
+    // A median split leaves at least half a leaf's worth in each.
+    nodes_.reserve(4 * triangles_.size() / kLeafSize + 1);
     BuildNode(centres, 0, static_cast<std::uint32_t>(triangles_.size()));
+  }
+  leafVertices_.clear();
+  leafVertexStart_.assign(1, 0);
+  for (const Node& node : nodes_) {
+    const auto begin = static_cast<std::ptrdiff_t>(leafVertices_.size());
+    for (std::uint32_t i = node.first; node.count > 0 && i < node.first + node.count; ++i)
+      leafVertices_.insert(leafVertices_.end(), {triangles_[i].a, triangles_[i].b, triangles_[i].c});
+    std::sort(leafVertices_.begin() + begin, leafVertices_.end());
+    leafVertices_.erase(std::unique(leafVertices_.begin() + begin, leafVertices_.end()), leafVertices_.end());
+    leafVertexStart_.push_back(static_cast<std::uint32_t>(leafVertices_.size()));
   }
   Refit(mesh);
 }
@@ -87,13 +101,12 @@ void MeshBvh::Refit(const Mesh& mesh) {
     Node& node = nodes_[n];
     glm::vec3 lo, hi;
     if (node.count > 0) {
-      lo = hi = v[triangles_[node.first].a];
-      for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
-        const Triangle& t = triangles_[i];
-        for (std::uint32_t k : {t.a, t.b, t.c}) {
-          lo = glm::min(lo, v[k]);
-          hi = glm::max(hi, v[k]);
-        }
+      const std::uint32_t* k = leafVertices_.data() + leafVertexStart_[n];
+      const std::uint32_t* end = leafVertices_.data() + leafVertexStart_[n + 1];
+      lo = hi = v[*k];
+      for (++k; k < end; ++k) {
+        lo = glm::min(lo, v[*k]);
+        hi = glm::max(hi, v[*k]);
       }
     } else {
       const Node& left = nodes_[n + 1];

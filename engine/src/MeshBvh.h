@@ -50,6 +50,11 @@ class MeshBvh {
 
   std::vector<Node> nodes_;
   std::vector<Triangle> triangles_;
+  // Each leaf's vertices, once each (its triangles share most of theirs), leaf after leaf:
+  // node n's are [leafVertexStart_[n], leafVertexStart_[n + 1]), none for an inner node. A
+  // refit reads each of them once instead of three corners of every triangle.
+  std::vector<std::uint32_t> leafVertices_;
+  std::vector<std::uint32_t> leafVertexStart_;
   // Held, so that a new mesh at the same address can never pass for the old one.
   std::shared_ptr<const Mesh> mesh_;
   std::uint64_t topologyVersion_ = 0;
