@@ -14,6 +14,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/picture/CameraNotice.h"
 #include "game/picture/PhotoSlime.h"
+#include "game/shell/LocalizationManager.h"
 #include "scenes/SceneKit.h"
 #include "scenes/picture/PictureArt.h"
 #include "scenes/play/BowlOnTable.h"
@@ -71,7 +72,7 @@ void BuildPictureScene(engine::Scene& scene) {
   canvas->GetComponent<RectTransform>()->Stretch();
   GameObject* controllerObject = scene.CreateObject("PhotoSlime");
   auto* photo = controllerObject->AddComponent<PhotoSlime>();
-  photo->text = "Look at my picture slime in Gloopery!";
+  photo->text = LocalizationManager::Text("share_picture_text");
   photo->subject = photo->text;
   photo->message = photo->text;
   photo->PicSlime = slime;

@@ -9,10 +9,13 @@
 #include "engine/Application.h"
 #include "engine/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "game/catalogue/CatalogueTitle.h"
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/data/SlimeType.h"
+#include "game/picture/PhotoSlime.h"
+#include "game/play/GameManager.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/LocalizationText.h"
 #include "scenes/BuildList.h"
@@ -77,6 +80,29 @@ TEST_F(SceneLabelsTest, EveryCatalogueHeaderHasItsTranslation) {
   for (const std::string& title : titles) {
     const std::string key = CatalogueTitle::KeyOf(title);
     EXPECT_TRUE(table.dic1.count(key)) << title << " looks for \"" << key << "\"";
+  }
+}
+
+// A shared screenshot's subject and text are in the player's language, as every label is.
+TEST_F(SceneLabelsTest, SharedScreenshotTextsFollowTheLanguage) {
+  struct Case {
+    const char* lang;
+    const char* play;
+    const char* picture;
+  };
+  for (const Case& c : {Case{"zh", "看看我在咕噜泥里做的史莱姆！", "看看我在咕噜泥里做的图片史莱姆！"},
+                        Case{"en", "Look at the slime I made in Gloopery!", "Look at my picture slime in Gloopery!"}}) {
+    SCOPED_TRACE(c.lang);
+    engine::PlayerPrefs::SetString(LocalizationManager::mytextlang, c.lang);
+    engine::SceneManager::LoadSceneNow("Scene");
+    const auto managers = AllInScene<GameManager>(engine::SceneManager::GetActiveScene());
+    ASSERT_EQ(managers.size(), 1u);
+    EXPECT_EQ(managers[0]->text, c.play);
+    engine::SceneManager::LoadSceneNow("Picture Slime");
+    const auto photos = AllInScene<PhotoSlime>(engine::SceneManager::GetActiveScene());
+    ASSERT_EQ(photos.size(), 1u);
+    EXPECT_EQ(photos[0]->text, c.picture);
+    EXPECT_EQ(photos[0]->subject, c.picture);
   }
 }
 
