@@ -139,7 +139,7 @@ bool OpenWindow() {
   engine::Runtime::Get().Step();
 }
 
-void RunScrolledFrames(benchmark::State& state) {
+void RunListFrames(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   WriteSlimes(rows * 2);
   engine::SceneManager::Reset();
@@ -166,14 +166,14 @@ void BM_ScrolledListFrame(benchmark::State& state) {
     state.SkipWithError("no window (off-screen GL) on this machine");
     return;
   }
-  RunScrolledFrames(state);
+  RunListFrames(state);
 }
 
 // The same frame with nothing drawn (the null backend): the game's and the engine's own work.
 void BM_ScrolledListFrameHeadless(benchmark::State& state) {
   Quiet();
   engine::Runtime::Get().SetBackend(engine::CreateNullBackend(540, 960));
-  RunScrolledFrames(state);
+  RunListFrames(state);
 }
 
 }  // namespace

@@ -17,11 +17,14 @@ void CatalogueTitle::Update() {
   auto* label = gameObject().GetComponent<engine::Text>();
   if (!label) return;
   // A text this label did not put there is a new title from the list.
-  if (label->text != shown_) title_ = label->text;
-  const std::string key = KeyOf(title_);
-  std::string text = title_;
-  if (!key.empty())
-    if (auto value = LocalizationManager::GetInstance()->GetValue(key)) text = *value;
-  if (label->text != text) label->text = text;
-  shown_ = std::move(text);
+  if (label->text != shown_) {
+    title_ = label->text;
+    key_ = KeyOf(title_);
+  }
+  // Looked up every frame, as the language may change at any time; copied only on a change.
+  const std::string* text = &title_;
+  if (!key_.empty())
+    if (const std::string* value = LocalizationManager::GetInstance()->Find(key_)) text = value;
+  if (label->text != *text) label->text = *text;
+  if (shown_ != *text) shown_ = *text;
 }

@@ -16,5 +16,6 @@ class CatalogueTitle : public engine::Component {
 
  private:
   std::string title_;
+  std::string key_;  // of title_, worked out when the title changes
   std::string shown_;
 };

@@ -107,11 +107,15 @@ void LocalizationManager::setLang(const std::string& lan) {
     engine::PlayerPrefs::SetString(mytextlang, lan);
 }
 
-std::optional<std::string> LocalizationManager::GetValue(std::string_view key) const {
+const std::string* LocalizationManager::Find(std::string_view key) const {
   const auto& table = language == chinese ? dic1 : dic2;
   auto found = table.find(key);
-  if (found == table.end()) return std::nullopt;
-  return found->second;
+  return found == table.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> LocalizationManager::GetValue(std::string_view key) const {
+  if (const std::string* text = Find(key)) return *text;
+  return std::nullopt;
 }
 
 std::string LocalizationManager::Text(std::string_view key) { return GetInstance()->GetValue(key).value_or(""); }

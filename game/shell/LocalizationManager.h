@@ -26,6 +26,8 @@ class LocalizationManager {
   // The text of `key` in the current language ("zh" reads Chinese, anything else English);
   // none when the key is not in the table.
   std::optional<std::string> GetValue(std::string_view key) const;
+  // The same without a copy (for a label read every frame): null when the key is missing.
+  const std::string* Find(std::string_view key) const;
   // The same through the instance, for code that builds a text once: empty when missing.
   static std::string Text(std::string_view key);
 
