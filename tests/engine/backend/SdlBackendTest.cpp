@@ -15,6 +15,7 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "support/OffscreenRenderer.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "render/PassTimes.h"
@@ -34,16 +35,10 @@ struct Rgb {
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::Runtime::Get().ResetForTests();
-    engine::Runtime::Get().SetFixedStep(1.0f / 60.0f);
+    // Listening from before the window opens, so that what opening it says is heard too.
     logId_ = engine::Log::Subscribe([this](const engine::LogEntry& e) { log_.push_back(e); });
     RegisterGeneratedArt();
-    options_.hidden = true;
-    auto backend = engine::CreateSdlBackend(options_);
-    if (!backend) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
-    engine::Runtime::Get().SetBackend(std::move(backend));
+    if (!StartOffscreenRenderer(options_)) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
   }
   void TearDown() override {
     engine::Log::Unsubscribe(logId_);
@@ -54,13 +49,7 @@ class SdlBackendTest : public ::testing::Test {
     engine::SceneManager::AddToBuildList("showcase", BuildShowcaseScene);
     engine::SceneManager::LoadSceneNow("showcase");
   }
-  // Draws one frame and reads it back.
-  Texture2D Frame() {
-    engine::Runtime::Get().Step();
-    Texture2D picture;
-    EXPECT_TRUE(engine::Runtime::Get().backend().ReadPixels(picture));
-    return picture;
-  }
+  static Texture2D Frame() { return StepAndReadFrame(); }
   static GameObject* Find(const char* name) { return GameObject::Find(name, true); }
   // A pixel at a screen point (origin bottom-left, as the engine counts).
   static Rgb At(const Texture2D& t, glm::vec2 screen) {

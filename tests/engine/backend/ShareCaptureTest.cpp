@@ -14,6 +14,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "support/OffscreenRenderer.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -31,15 +32,7 @@ struct ShareWithAToast {
 class ShareCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::Runtime::Get().ResetForTests();
-    engine::Runtime::Get().SetFixedStep(1.0f / 60.0f);
-    engine::WindowOptions options;
-    options.hidden = true;
-    auto backend = engine::CreateSdlBackend(options);
-    if (!backend) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
-    engine::Runtime::Get().SetBackend(std::move(backend));
+    if (!StartOffscreenRenderer({})) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
     engine::Application::SetPicturesPath(pictures_.path());
     // The backend's own read-back, kept for the test to look at.
     engine::NativeShare::SetCaptureForTests([this](Texture2D& out) {
@@ -54,13 +47,7 @@ class ShareCaptureTest : public ::testing::Test {
     engine::Runtime::Get().ResetForTests();
   }
 
-  // Steps one frame and reads what it drew.
-  static Texture2D Frame() {
-    engine::Runtime::Get().Step();
-    Texture2D picture;
-    EXPECT_TRUE(engine::Runtime::Get().backend().ReadPixels(picture));
-    return picture;
-  }
+  static Texture2D Frame() { return StepAndReadFrame(); }
   // Pixels of the toast's place (a band above the bottom fifth of the 540 x 960 screen,
   // counted from the top as the pictures are) that differ clearly between two pictures.
   static int ChangedWhereTheToastIs(const Texture2D& a, const Texture2D& b) {
