@@ -56,4 +56,4 @@ PY
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" --data-dir "$work/data" --fixed-dt 0.05 \
   --width 270 --height 480 --camera-picture "$work/camera.png" --script "$work/visit.txt" --log "$work/run.log" \
   >/dev/null 2>&1
-grep -c "Screenshot written" "$work/run.log" | xargs -I{} echo "screenshots.sh: {} pictures in $out"
+grep -c "Screenshot: written" "$work/run.log" | xargs -I{} echo "screenshots.sh: {} pictures in $out"

@@ -226,11 +226,11 @@ struct Runtime::Impl {
   void WriteScreenshot(const std::string& path) {
     Texture2D picture;
     if (!backend->ReadPixels(picture)) {
-      Log::Warning("Screenshot " + path + " not written: this run has no renderer (use the window or offscreen mode)");
+      Log::Warning("Screenshot: " + path + " not written: this run has no renderer (use the window or offscreen mode)");
     } else if (!picture.SavePng(path)) {
-      Log::Warning("Screenshot " + path + " could not be written");
+      Log::Warning("Screenshot: " + path + " could not be written");
     } else {
-      Log::Message("Screenshot written to " + path);
+      Log::Message("Screenshot: written to " + path);
     }
   }
 
