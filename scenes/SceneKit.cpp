@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "game/shell/LocalizationText.h"
 #include "game/shell/ScreenFit.h"
+#include "scenes/Palette.h"
 
 namespace scenes {
 
@@ -90,6 +91,21 @@ engine::Button* AddButton(engine::GameObject& parent, std::string name, std::str
     text->bold = true;
   }
   return button;
+}
+
+engine::Text* AddCoinPill(engine::GameObject& parent, glm::vec2 position, float width, float iconX, float textX,
+                          float textWidth) {
+  engine::GameObject* pill = AddElement(parent, "Coins", {0.0f, 0.5f}, position, {width, 128.0f});
+  auto* image = pill->AddComponent<engine::Image>();
+  image->sprite = engine::Resources::LoadSprite("ui/panel");
+  image->color = palette::kPill;
+  image->raycastTarget = false;
+  AddImage(*pill, "Coin Icon", {0.0f, 0.5f}, {iconX, 0.0f}, {100.0f, 100.0f}, palette::kWhite, "ui/coin")->raycastTarget = false;
+  engine::Text* total =
+      AddText(*pill, "Coins Text", "0", {0.0f, 0.5f}, {textX, 0.0f}, {textWidth, 110.0f}, 64.0f, palette::kCoinInk);
+  total->bold = true;
+  total->alignment = engine::TextAlign::MiddleLeft;
+  return total;
 }
 
 engine::GameObject* AddIconButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,

@@ -39,6 +39,11 @@ engine::Button* AddButton(engine::GameObject& parent, std::string name, std::str
 engine::GameObject* AddIconButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                                   glm::vec2 size, glm::vec4 color, const char* icon, engine::GameObject* target,
                                   const char* operation, const std::string& label = {});
+// The coin total's pill of a header bar: the pill at `position` (anchored at its parent's
+// left middle), the coin at `iconX` and the total's text, left-aligned, centred at `textX`;
+// returns the text, which shows "0" until the game sets it.
+engine::Text* AddCoinPill(engine::GameObject& parent, glm::vec2 position, float width, float iconX, float textX,
+                          float textWidth);
 // The centres, from the left end of a row `total` units long, of elements this wide, with
 // the same gap at both ends as between them.
 std::vector<float> EvenlySpacedCentres(std::span<const float> widths, float total);

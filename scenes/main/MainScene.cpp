@@ -315,17 +315,7 @@ void BuildMainScene(engine::Scene& scene, int rowPool) {
                  .GetComponent<RectTransform>());
   AddIconButton(*top, "Back Button", {0.0f, 0.5f}, {100.0f, 0.0f}, {140.0f, 140.0f}, kPink, "ui/icon_back", menuObject,
                 "clickBack");
-  GameObject* coinPill = AddElement(*top, "Coins", {0.0f, 0.5f}, {400.0f, 0.0f}, {360.0f, 128.0f});
-  auto* pill = coinPill->AddComponent<Image>();
-  pill->sprite = Resources::LoadSprite("ui/panel");
-  pill->color = kPill;
-  pill->raycastTarget = false;
-  AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")->raycastTarget =
-      false;
-  Text* coinsText = AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {240.0f, 0.0f}, {220.0f, 110.0f}, 64.0f,
-                            kCoinInk);
-  coinsText->bold = true;
-  coinsText->alignment = TextAlign::MiddleLeft;
+  Text* coinsText = AddCoinPill(*top, {400.0f, 0.0f}, 360.0f, 66.0f, 240.0f, 220.0f);
   Button* infoButton = LabelButton(*top, "Information Button", nullptr, "i", {1.0f, 0.5f}, {-100.0f, 0.0f},
                                    {140.0f, 140.0f}, kSky, menuObject, "OnInformationButtonClick", 70.0f);
 

@@ -101,18 +101,7 @@ void BuildPictureScene(engine::Scene& scene) {
   const std::vector<float> centres = scenes::EvenlySpacedCentres(kWidths, 1080.0f);
   scenes::AddIconButton(*buttons, "Main Menu Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
                         "ui/icon_home", controllerObject, "OnMainMenuClick");
-  GameObject* coinPill =
-      scenes::AddElement(*buttons, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
-  auto* pillImage = coinPill->AddComponent<Image>();
-  pillImage->sprite = Resources::LoadSprite("ui/panel");
-  pillImage->color = kPill;
-  pillImage->raycastTarget = false;
-  scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")
-      ->raycastTarget = false;
-  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {240.0f, 0.0f}, {220.0f, 110.0f},
-                                    64.0f, kCoinInk);
-  coinsText->bold = true;
-  coinsText->alignment = TextAlign::MiddleLeft;
+  Text* coinsText = scenes::AddCoinPill(*buttons, {centres[1], -6.0f}, kWidths[1], 66.0f, 240.0f, 220.0f);
   photo->coinsText = coinsText;
   scenes::LocalizeLabel(*scenes::AddIconButton(*buttons, "Share Button", {0.0f, 0.5f}, {centres[2], -6.0f},
                                                {kWidths[2], 160.0f}, kOrange, "ui/icon_share", controllerObject,

@@ -151,18 +151,8 @@ void BuildPlayScene(engine::Scene& scene) {
   const std::vector<float> centres = scenes::EvenlySpacedCentres(kWidths, 1080.0f);
   AddIconButton(*buttons, "Home Button", {0.0f, 0.5f}, {centres[0], -6.0f}, {kWidths[0], 160.0f}, kPink,
                 "ui/icon_home", managerObject, "ClickOnHomeButton");
-  GameObject* coinPill = scenes::AddElement(*buttons, "Coins", {0.0f, 0.5f}, {centres[1], -6.0f}, {kWidths[1], 128.0f});
-  auto* pillImage = coinPill->AddComponent<Image>();
-  pillImage->sprite = Resources::LoadSprite("ui/panel");
-  pillImage->color = kPill;
-  pillImage->raycastTarget = false;
-  scenes::AddImage(*coinPill, "Coin Icon", {0.0f, 0.5f}, {64.0f, 0.0f}, {100.0f, 100.0f}, kWhite, "ui/coin")
-      ->raycastTarget = false;
-  Text* coinsText = scenes::AddText(*coinPill, "Coins Text", "0", {0.0f, 0.5f}, {224.0f, 0.0f}, {190.0f, 110.0f},
-                                    64.0f, kCoinInk);
-  coinsText->bold = true;
-  coinsText->alignment = TextAlign::MiddleLeft;
-  coinPill->AddComponent<CoinGainPopup>();
+  Text* coinsText = scenes::AddCoinPill(*buttons, {centres[1], -6.0f}, kWidths[1], 64.0f, 224.0f, 190.0f);
+  coinsText->gameObject().parent()->AddComponent<CoinGainPopup>();
   AddIconButton(*buttons, "Share Button", {0.0f, 0.5f}, {centres[2], -6.0f}, {kWidths[2], 160.0f}, kOrange,
                 "ui/icon_share", managerObject, "OnScreenShotClick");
   AddIconButton(*buttons, "Video Button", {0.0f, 0.5f}, {centres[3], -6.0f}, {kWidths[3], 160.0f}, kGreen,
