@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/OffscreenWindow.h"
 #include "engine/Application.h"
 #include "engine/Backend.h"
 #include "engine/GameObject.h"
@@ -115,20 +116,7 @@ void BM_ListLayout(benchmark::State& state) {
   }
 }
 
-bool OpenWindow() {
-  static bool opened = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::WindowOptions options;
-    options.hidden = std::string(getenv("SDL_VIDEODRIVER")) == "offscreen";
-    options.paced = false;
-    auto backend = engine::CreateSdlBackend(options);
-    if (!backend) return false;
-    engine::Runtime::Get().SetBackend(std::move(backend));
-    return true;
-  }();
-  return opened;
-}
+bool OpenWindow() { return bench::OpenOffscreenWindow(); }
 
 // One timed frame, apart so that an instruction count can be limited to it:
 //   valgrind --tool=callgrind --toggle-collect='*ScrolledFrame*' build/release/bench_catalogue

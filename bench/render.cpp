@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/OffscreenWindow.h"
 #include "engine/Application.h"
 #include "engine/Backend.h"
 #include "engine/Input.h"
@@ -47,19 +48,8 @@ struct RenderScene {
 };
 
 bool OpenBackend() {
-  static bool opened = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    RegisterGeneratedArt();
-    engine::WindowOptions options;
-    options.hidden = std::string(getenv("SDL_VIDEODRIVER")) == "offscreen";
-    options.paced = false;
-    auto backend = engine::CreateSdlBackend(options);
-    if (!backend) return false;
-    engine::Runtime::Get().SetBackend(std::move(backend));
-    return true;
-  }();
-  return opened;
+  static const bool artRegistered = (RegisterGeneratedArt(), true);
+  return artRegistered && bench::OpenOffscreenWindow();
 }
 
 RenderScene Build(int level) {
