@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "engine/EscapeControlBytes.h"
+#include "engine/core/EscapeControlBytes.h"
 
 namespace app {
 

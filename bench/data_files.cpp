@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/data/SaveData.h"
 #include "game/data/SlimeFileFormat.h"
 

@@ -15,10 +15,10 @@
 #include <new>
 #include <vector>
 
-#include "engine/Renderers.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "game/body/BlobMesh.h"
 #include "game/body/DeformerKernel.h"
 #include "game/body/DeformerReference.h"

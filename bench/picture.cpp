@@ -11,8 +11,8 @@
 
 #include <stb/stb_image_write.h>
 
-#include "engine/PictureFile.h"
-#include "engine/Texture.h"
+#include "engine/render/PictureFile.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

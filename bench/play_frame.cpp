@@ -17,14 +17,14 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Renderers.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "game/creation/MakeSlimes.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"

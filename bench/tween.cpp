@@ -3,12 +3,12 @@
 // difference). Null backend, fixed step, CPU time per frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Tween.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/motion/Tween.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ file(CREATE_LINK "${GLOOPERY_GLM_DIR}/glm" "${GLOOPERY_GLM_ONLY}/glm" SYMBOLIC)
 
 add_library(slime_body STATIC
   game/body/BlobMesh.cpp game/body/DeformerKernel.cpp game/body/DeformerReference.cpp
-  game/body/DenormalFlush.cpp engine/src/Mesh.cpp)
+  game/body/DenormalFlush.cpp engine/src/render/Mesh.cpp)
 target_include_directories(slime_body PUBLIC ${CMAKE_SOURCE_DIR} engine/include)
 target_include_directories(slime_body SYSTEM PUBLIC "${GLOOPERY_GLM_ONLY}")
 set_source_files_properties(game/body/DeformerKernel.cpp PROPERTIES COMPILE_OPTIONS "-O3")

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/PictureFile.h"
+#include "engine/render/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const engine::PictureLoad load = engine::PictureFile::Decode(data, size, 512, "fuzz");

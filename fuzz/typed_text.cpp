@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "game/creation/SlimeName.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 #include "scenes/BuildList.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/creation/WorkshopScene.h"
 #include "scenes/lab/LabScene.h"

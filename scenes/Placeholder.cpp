@@ -1,7 +1,7 @@
 #include "scenes/Placeholder.h"
 
-#include "engine/Renderers.h"
-#include "engine/Ui.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Ui.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {

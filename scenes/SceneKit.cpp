@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
 #include "game/shell/LocalizationText.h"
 #include "game/shell/ScreenFit.h"
 #include "scenes/Palette.h"

@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Renderers.h"
-#include "engine/Scene.h"
-#include "engine/Ui.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Ui.h"
 
 namespace scenes {
 

@@ -1,14 +1,16 @@
 #!/bin/sh
-# Fails, naming each line, when a layer includes a layer above it. The layers, lowest first:
-# engine, game, scenes, app. Usage: scripts/check-layers.sh [source folder]
+# Fails, naming each line, when a layer includes a layer above it, or a module of the engine
+# a module above it. The layers, lowest first: engine, game, scenes, app. The engine's
+# modules, lowest first, are the list below (CMakeLists.txt builds them in the same order).
+# Usage: scripts/check-layers.sh [source folder]
 cd "${1:-$(dirname "$0")/..}" || exit 2
 found=0
-check() {  # check LAYER ABOVE...
-  layer=$1
+check() {  # check FOLDER ABOVE...: FOLDER's sources include nothing from the folders ABOVE
+  folder=$1
   shift
   for above in "$@"; do
-    if grep -rnE "#include *[<\"]$above/" "$layer" --include='*.h' --include='*.cpp'; then
-      echo "check-layers: $layer/ includes $above/ above it" >&2
+    if grep -rnE "#include *[<\"]$above/" $folder --include='*.h' --include='*.cpp'; then
+      echo "check-layers: $folder includes $above/ above it" >&2
       found=1
     fi
   done
@@ -16,4 +18,17 @@ check() {  # check LAYER ABOVE...
 check engine game scenes app
 check game scenes app
 check scenes app
+
+engine_modules="core store input render audio assets ui motion script platform backend"
+rest=$engine_modules
+for module in $engine_modules; do
+  rest=${rest#"$module"}
+  rest=${rest# }
+  for above in $rest; do
+    for folder in engine/src/$module engine/include/engine/$module; do
+      [ -d "$folder" ] || continue
+      check "$folder" "engine/$above" "$above"
+    done
+  done
+done
 exit $found

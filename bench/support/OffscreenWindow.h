@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Backend.h"
-#include "engine/Runtime.h"
+#include "engine/core/Backend.h"
+#include "engine/core/Runtime.h"
 
 namespace bench {
 

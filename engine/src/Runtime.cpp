@@ -1,28 +1,30 @@
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 #include <chrono>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-#include "InputInternal.h"
-#include "Lifecycle.h"
-#include "RectMemo.h"
-#include "SceneIndex.h"
-#include "SceneInternal.h"
-#include "Scheduler.h"
-#include "TimeInternal.h"
-#include "TweenRunner.h"
-#include "engine/Application.h"
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Ui.h"
+#include "input/InputInternal.h"
+#include "core/Lifecycle.h"
+#include "ui/RectMemo.h"
+#include "core/SceneIndex.h"
+#include "core/SceneInternal.h"
+#include "core/Scheduler.h"
+#include "core/TimeInternal.h"
+#include "core/AppInternal.h"
+#include "platform/DesktopOpener.h"
+#include "motion/TweenRunner.h"
+#include "engine/core/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Ui.h"
 
 namespace engine {
 
@@ -255,7 +257,10 @@ Runtime& Runtime::Get() {
   return *runtime;
 }
 
-Runtime::Runtime() : impl_(std::make_unique<Impl>()) { Log::MarkMainThread(); }
+Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
+  Log::MarkMainThread();
+  internal::SetPlatformUrlOpener(&internal::SpawnDesktopOpener);
+}
 
 void Runtime::SetBackend(std::unique_ptr<Backend> backend) {
   if (impl_->backend) impl_->backend->Shutdown();

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 
 namespace body {
 

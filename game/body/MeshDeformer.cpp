@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Renderers.h"
-#include "engine/Ripple.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderers.h"
+#include "engine/motion/Ripple.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "mesh vertices are written as packed float triples");
 

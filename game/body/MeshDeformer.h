@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/Mesh.h"
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
 #include "game/body/DeformerKernel.h"
 
 class MeshDeformer : public engine::Component {

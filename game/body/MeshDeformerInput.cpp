@@ -1,7 +1,7 @@
 #include "game/body/MeshDeformerInput.h"
 
-#include "engine/Input.h"
-#include "engine/Renderers.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderers.h"
 #include "game/body/MeshDeformer.h"
 #include "game/creation/MakeSlimes.h"
 

@@ -4,9 +4,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Physics.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Physics.h"
 
 class MeshDeformerInput : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/body/MouseDrag.h"
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "game/creation/MakeSlimes.h"
 
 void MouseDrag::Update() {

@@ -2,9 +2,9 @@
 // Plays the drag sound while the pointer moves across this object and tells the workshop
 // whether the pointer is moving.
 
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class MouseDrag : public engine::Component {
  public:

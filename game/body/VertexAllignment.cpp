@@ -1,5 +1,5 @@
 #include "game/body/VertexAllignment.h"
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 void VertexAllignment::Update() { transform().SetPosition(vertexPosition); }

@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class VertexAllignment : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "game/catalogue/CatalogueTitle.h"
 
-#include "engine/GameObject.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Ui.h"
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/shell/LocalizationManager.h"
 

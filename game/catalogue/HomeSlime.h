@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 #include "game/data/UserSlimeData.h"
 
 class MeshDeformerInput;

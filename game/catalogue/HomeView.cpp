@@ -1,6 +1,6 @@
 #include "game/catalogue/HomeView.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 void HomeView::Update() {
   engine::GameObject* slime = slimeObj.Get();

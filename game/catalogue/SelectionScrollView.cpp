@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/body/SlimeLook.h"
 #include "game/catalogue/SlimesRow.h"
 #include "game/catalogue/TitleRow.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 #include "game/data/SlimeCategory.h"
 #include "game/data/UserSlimes.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // One row of the catalogue: its left and right bowls.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class bowlOfSlime;
 

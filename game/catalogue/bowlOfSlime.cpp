@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/StaticScript.h"

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
-#include "engine/Ui.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Ui.h"
 #include "game/data/UserSlimeData.h"
 
 class bowlOfSlime : public engine::Component {

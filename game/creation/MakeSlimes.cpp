@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/InputField.h"
-#include "engine/Log.h"
-#include "engine/Renderers.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/SlimeLook.h"

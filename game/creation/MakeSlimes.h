@@ -17,11 +17,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
-#include "engine/Ui.h"
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Ui.h"
 #include "game/data/UserSlimeData.h"
 
 class MeshDeformer;

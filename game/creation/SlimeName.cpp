@@ -1,6 +1,6 @@
 #include "game/creation/SlimeName.h"
 
-#include "engine/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace prefs {
 

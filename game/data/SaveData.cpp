@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SafeFile.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/store/SafeFile.h"
 #include "game/data/SlimeFileFormat.h"
 #include "game/diagnostics/StaticScript.h"
 

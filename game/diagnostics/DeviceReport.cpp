@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/DisplayInfo.h"
+#include "engine/core/Application.h"
+#include "engine/platform/DisplayInfo.h"
 
 std::string BuildDeviceReport() {
   using engine::DisplayInfo;

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Mail.h"
+#include "engine/platform/Mail.h"
 #include "game/diagnostics/DeviceReport.h"
 
 engine::Ref<StaticScript> StaticScript::_instance;

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 class StaticScript : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "game/diagnostics/TestMail.h"
 
-#include "engine/Log.h"
-#include "engine/Mail.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Mail.h"
 
 const engine::OperationTable& TestMail::Operations() const {
   static const engine::OperationTable table{

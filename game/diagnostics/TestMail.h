@@ -2,7 +2,7 @@
 // Sends one fixed mail ("Test Mail") through the configured account, to check the mail
 // settings of an installation. Nothing in the game calls it; a button or a message may.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class TestMail : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/host/AdMarinaAdEventListener.h"
 
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 #include "game/data/PrefKeys.h"
 #include "game/host/AdEventText.h"
 

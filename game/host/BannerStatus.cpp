@@ -1,6 +1,6 @@
 #include "game/host/BannerStatus.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 void BannerStatus::OnEnable() { engine::Log::Message("Called *******************"); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The banner's place in a scene: no banner kit is wired, so showing and hiding do nothing.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class BannerStatus : public engine::Component {
  public:

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Ui.h"
 #include "game/data/Coins.h"
 #include "game/data/PrefKeys.h"
 #include "game/host/Constant.h"

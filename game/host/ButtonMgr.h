@@ -3,7 +3,7 @@
 // the channel wants that role, and its clicks forward to the host bridge, switch the
 // language or ask for a rewarded video.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // Button roles, stored in scenes as these numbers.
 enum class BTN : int {

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "game/host/HostApplication.h"
 
 engine::Ref<Constant> Constant::instance;

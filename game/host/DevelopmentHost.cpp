@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Ui.h"
 #include "game/host/DevelopmentAdKit.h"
 #include "game/host/DevelopmentHostOverlay.h"
 #include "game/host/RewardNode.h"

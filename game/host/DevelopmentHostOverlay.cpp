@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/LocalizationText.h"
 #include "game/shell/ScreenFit.h"

@@ -1,7 +1,7 @@
 #include "game/host/Health.h"
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/data/PrefKeys.h"
 #include "game/host/Constant.h"
 

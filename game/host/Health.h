@@ -3,8 +3,8 @@
 // (or skipped, by channel) before "MainMenu" loads; it also sets the language from the
 // channel.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class Health : public engine::Component {
  public:

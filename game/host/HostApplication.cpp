@@ -1,6 +1,6 @@
 #include "game/host/HostApplication.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace {
 std::shared_ptr<HostApplication>& Slot() {

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/EscapeControlBytes.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/EscapeControlBytes.h"
+#include "engine/core/Log.h"
+#include "engine/store/Settings.h"
 
 namespace {
 

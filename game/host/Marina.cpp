@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/data/PrefKeys.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/AdEventText.h"

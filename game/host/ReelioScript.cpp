@@ -1,7 +1,7 @@
 #include "game/host/ReelioScript.h"
 
-#include "engine/GameObject.h"
-#include "engine/Settings.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/Settings.h"
 #include "game/host/VideoAdKit.h"
 
 std::string ReelioScript::key;

@@ -1,9 +1,9 @@
 #include "game/host/RewardNode.h"
 
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/TextInput.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/input/TextInput.h"
 #include "game/host/Constant.h"
 
 void RewardNode::RewardSuccess() {

@@ -4,7 +4,7 @@
 // erases every preference while it exists (a developer's reset), except while a text field
 // has focus and takes the key.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // The scene object that carries the receiver; the host addresses its messages to it.
 inline constexpr const char* kRewardReceiverObject = "HostBridge";

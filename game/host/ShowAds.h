@@ -2,8 +2,8 @@
 // The advert buttons: show the plain or the rewarded advert object, play a video advert of
 // the video-ad kit, or ask for a rewarded video through the dispatcher.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class ShowAds : public engine::Component {
  public:

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Renderers.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Scene.h"
 #include "game/data/PrefKeys.h"
 #include "game/play/Data.h"
 

@@ -1,6 +1,6 @@
 #include "game/host/WatchVideoCaller.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/play/Data.h"
 
 void WatchVideoCaller::RewardedVideoAdCaller() {

@@ -1,7 +1,7 @@
 #pragma once
 // A rewarded-video button: asks the dispatcher for a video.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class WatchVideoCaller : public engine::Component {
  public:

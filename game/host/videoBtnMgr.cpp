@@ -1,7 +1,7 @@
 #include "game/host/videoBtnMgr.h"
 
-#include "engine/GameObject.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Ui.h"
 
 void videoBtnMgr::Start() {
   engine::GameObject* first = gameObject().GetChild(0);

@@ -1,7 +1,7 @@
 #include "game/picture/CameraNotice.h"
 
-#include "engine/GameObject.h"
-#include "engine/NativeCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/NativeCamera.h"
 
 void CameraNotice::Start() {
   if (engine::GameObject* shown = notice.Get())

@@ -1,8 +1,8 @@
 #pragma once
 // Tells the player when this computer has no camera, so the gallery is the way to a picture.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class CameraNotice : public engine::Component {
  public:

@@ -5,13 +5,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/NativeCamera.h"
-#include "engine/Renderers.h"
-#include "engine/Scene.h"
-#include "engine/UnusedAssets.h"
-#include "engine/Utf8.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/NativeCamera.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Scene.h"
+#include "engine/render/UnusedAssets.h"
+#include "engine/core/Utf8.h"
 #include "game/data/PrefKeys.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/play/ShareScreenshot.h"

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/NativeGallery.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
-#include "engine/Ui.h"
+#include "engine/core/Component.h"
+#include "engine/platform/NativeGallery.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Ui.h"
 
 class PhotoSlime : public engine::Component {
  public:

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/motion/Tween.h"
+#include "engine/ui/Ui.h"
 #include "game/data/PrefKeys.h"
 
 namespace {

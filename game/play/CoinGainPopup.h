@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class CoinGainPopup : public engine::Component {
  public:

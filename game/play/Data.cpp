@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/data/Coins.h"
 #include "game/host/Constant.h"
 #include "game/play/GamePlayTimmer.h"

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Material.h"
-#include "engine/Texture.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "game/data/UserSlimeData.h"
 
 // Decoration item n shows picture n - 1 of `pictures`, tiled `tiling` times each way, at full

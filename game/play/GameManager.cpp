@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Audio.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/data/Coins.h"
 #include "game/data/PrefKeys.h"
 #include "game/diagnostics/StaticScript.h"

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/host/Constant.h"
 #include "game/play/Data.h"

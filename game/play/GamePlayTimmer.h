@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Ripple.h"
-#include "engine/Ui.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/motion/Ripple.h"
+#include "engine/ui/Ui.h"
 
 class MeshDeformerInput;
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/data/Coins.h"
 
 void GenerateCoins::Update() {

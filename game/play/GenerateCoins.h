@@ -5,9 +5,9 @@
 // release resets it. The earning sound plays while the pointer moves, louder the faster it
 // moves, so it follows the finger.
 
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class GenerateCoins : public engine::Component {
  public:

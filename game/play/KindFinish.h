@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 #include "game/data/SlimeType.h"
 
 struct KindFinish {

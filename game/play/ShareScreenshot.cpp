@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/NativeShare.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/NativeShare.h"
 #include "game/data/Coins.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/shell/LocalizationManager.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Object.h"
-#include "engine/Renderers.h"
-#include "engine/Texture.h"
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/core/Object.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
 #include "game/data/UserSlimes.h"
 
 class MeshDeformer;

@@ -1,8 +1,8 @@
 #include "game/shell/ClickHandling.h"
 
-#include "engine/GameObject.h"
-#include "engine/Physics.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Physics.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/ClickedDetactorAds.h"
 
 void SetClickHandling(const std::vector<engine::Ref<engine::GameObject>>& objects, bool clickable) {

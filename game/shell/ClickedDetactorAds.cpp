@@ -1,8 +1,8 @@
 #include "game/shell/ClickedDetactorAds.h"
 
-#include "engine/GameObject.h"
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
 #include "game/shell/Utility.h"
 
 namespace {

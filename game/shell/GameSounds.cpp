@@ -1,6 +1,6 @@
 #include "game/shell/GameSounds.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "game/data/Coins.h"
 #include "game/data/PrefKeys.h"
 

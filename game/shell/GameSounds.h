@@ -3,9 +3,9 @@
 // payment. Its object survives scene loads; the listener volume (the sound switch) governs
 // both, and "music" 0 silences the music.
 
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class GameSounds : public engine::Component {
  public:

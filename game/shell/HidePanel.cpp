@@ -1,6 +1,6 @@
 #include "game/shell/HidePanel.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "game/host/WatchVideo.h"
 
 void HidePanel::PanelOff() { Invoke("_delay", kDelay); }

@@ -3,7 +3,7 @@
 // where the video controller found it (only in the scene where it was found, and once), the
 // saved canvas shows its children again, and the pop-up hides.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class HidePanel : public engine::Component {
  public:

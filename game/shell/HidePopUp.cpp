@@ -1,6 +1,6 @@
 #include "game/shell/HidePopUp.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 void HidePopUp::OnEnable() { StartCoroutine(HideLater()); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A pop-up that hides itself waitTime seconds after each time it is shown.
 
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 
 class HidePopUp : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "game/shell/LanguageChange.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Ui.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Ui.h"
 #include "game/host/Constant.h"
 #include "game/shell/LocalizationManager.h"
 

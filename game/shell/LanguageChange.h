@@ -2,8 +2,8 @@
 // The language button: its caption names the language in use ("中文" or "English", by the
 // host bridge's Language), and a press switches between the two.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Text;

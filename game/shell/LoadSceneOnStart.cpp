@@ -1,5 +1,5 @@
 #include "game/shell/LoadSceneOnStart.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 void LoadSceneOnStart::Start() { engine::SceneManager::LoadScene(sceneName); }

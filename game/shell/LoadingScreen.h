@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
-#include "engine/Ui.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Ui.h"
 
 class LoadingScreen : public engine::Component {
  public:

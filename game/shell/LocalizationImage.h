@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Texture.h"
+#include "engine/core/Component.h"
+#include "engine/render/Texture.h"
 
 class LocalizationImage : public engine::Component {
  public:

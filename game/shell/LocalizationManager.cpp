@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/assets/Resources.h"
 #include "game/host/Constant.h"
 
 namespace {

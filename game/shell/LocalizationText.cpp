@@ -1,7 +1,7 @@
 #include "game/shell/LocalizationText.h"
 
-#include "engine/GameObject.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/LocalizationManager.h"
 
 void LocalizationText::Apply() {

@@ -1,6 +1,6 @@
 #include "game/shell/MainMenuBtn.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/host/Constant.h"
 
 void MainMenuBtn::Start() { Constant::ReportState(1, "MainMenuBtn"); }

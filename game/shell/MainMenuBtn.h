@@ -2,7 +2,7 @@
 // The title's start button: reports the title to the host when it starts; StartBtn goes to
 // the main scene and reports it.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class MainMenuBtn : public engine::Component {
  public:

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
 #include "game/shell/SplashTweenHelper.h"
 
 class MoveHelperSplash : public SplashTweenHelper<MoveHelperSplash, SplashMotion::Move> {

@@ -1,7 +1,7 @@
 #include "game/shell/MusicManager.h"
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
 #include "game/data/PrefKeys.h"
 #include "game/shell/ShowIfSet.h"
 

@@ -3,8 +3,8 @@
 // matching one of two objects. It overrides the sound switch in its scene, so it is only
 // placed where the sound is on by rule (the splash).
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class MusicManager : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #include "game/shell/MuteBadge.h"
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
 
 void MuteBadge::Update() {
   if (auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>())

@@ -1,7 +1,7 @@
 #pragma once
 // Shows its object's sprite only while the game is muted, so a silent game says why.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class MuteBadge : public engine::Component {
  public:

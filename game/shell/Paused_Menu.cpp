@@ -1,9 +1,9 @@
 #include "game/shell/Paused_Menu.h"
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "game/data/PrefKeys.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/WatchVideo.h"

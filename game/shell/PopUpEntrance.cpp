@@ -1,8 +1,8 @@
 #include "game/shell/PopUpEntrance.h"
 
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/motion/Tween.h"
+#include "engine/ui/Ui.h"
 
 void PopUpEntrance::Awake() {
   if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) home_ = rect->anchoredPosition;

@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/Ease.h"
+#include "engine/core/Component.h"
+#include "engine/motion/Ease.h"
 
 class PopUpEntrance : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "game/shell/RateUs.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/data/PrefKeys.h"
 
 int RateUs::counter = 1;

@@ -2,8 +2,8 @@
 // The rate pop-up that comes back every other scene start from the third on, until the
 // player has gone to the store page from it.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class RateUs : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "game/shell/RowOfVisible.h"
 
-#include "engine/GameObject.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Ui.h"
 
 void RowOfVisible::Update() {
   float width = 0.0f;

@@ -2,7 +2,7 @@
 // Lays the shown children of an interface element side by side, centred, `spacing` apart,
 // so buttons that hide themselves (by channel) leave no gaps.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class RowOfVisible : public engine::Component {
  public:

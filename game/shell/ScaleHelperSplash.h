@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Tween.h"
+#include "engine/motion/Tween.h"
 #include "game/shell/SplashTweenHelper.h"
 
 class ScaleHelperSplash : public SplashTweenHelper<ScaleHelperSplash, SplashMotion::Scale> {

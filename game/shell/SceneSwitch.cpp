@@ -1,6 +1,6 @@
 #include "game/shell/SceneSwitch.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/data/PrefKeys.h"
 #include "game/host/Health.h"
 

@@ -3,7 +3,7 @@
 // index 1). On a normal run the health notice comes between: it begins when the splash is
 // done, and the notice loads the title.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class SceneSwitch : public engine::Component {
  public:

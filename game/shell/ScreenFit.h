@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Renderers.h"
-#include "engine/Ui.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Ui.h"
 
 namespace screenfit {
 

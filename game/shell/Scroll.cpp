@@ -1,7 +1,7 @@
 #include "game/shell/Scroll.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 void Scroll::Update() {
   if (bends.empty())

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Bend.h"
-#include "engine/Component.h"
+#include "engine/motion/Bend.h"
+#include "engine/core/Component.h"
 
 class Scroll : public engine::Component {
  public:

@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/motion/Tween.h"
 
 namespace splash_tween {
 

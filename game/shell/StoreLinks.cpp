@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/store/Settings.h"
 
 namespace {
 void Open(const char* key) {

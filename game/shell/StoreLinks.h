@@ -3,7 +3,7 @@
 // publisher's page and the privacy policy. A button binds one beside its own operation, so
 // "Rate us" and "More games" lead somewhere.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class StoreLinks : public engine::Component {
  public:

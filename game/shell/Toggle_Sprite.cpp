@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Renderers.h"
-#include "engine/Ui.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 // Uniform in [lo, hi], both bounds possible.

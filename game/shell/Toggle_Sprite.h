@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Texture.h"
+#include "engine/core/Component.h"
+#include "engine/render/Texture.h"
 
 class Toggle_Sprite : public engine::Component {
  public:

@@ -3,7 +3,7 @@
 // when the card starts and every frame. They are the labels of child 0 of child 1 of
 // children 1 and 2 of the card.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class USE : public engine::Component {
  public:

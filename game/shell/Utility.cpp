@@ -1,7 +1,7 @@
 #include "game/shell/Utility.h"
 
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
 
 bool Utility::status = false;
 engine::TouchPhase Utility::touchPhase = engine::TouchPhase::Canceled;

@@ -1,7 +1,7 @@
 #pragma once
 // Touch queries for sprite buttons. Each keeps its last answer in a static field.
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 class Collider;

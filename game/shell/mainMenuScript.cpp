@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/store/Settings.h"
 #include "game/data/CheckedElement.h"
 #include "game/data/PrefKeys.h"
 #include "game/diagnostics/StaticScript.h"

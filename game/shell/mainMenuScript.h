@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/Object.h"
-#include "engine/Texture.h"
-#include "engine/Ui.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Ui.h"
 
 class mainMenuScript : public engine::Component {
  public:

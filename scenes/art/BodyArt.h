@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 #include "scenes/art/Painter.h"
 
 namespace art {

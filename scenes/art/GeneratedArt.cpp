@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
 #include "scenes/art/BodyArt.h"
 #include "scenes/art/GeneratedSounds.h"
 #include "scenes/art/InterfaceArt.h"

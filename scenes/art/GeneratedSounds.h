@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 
 namespace art {
 

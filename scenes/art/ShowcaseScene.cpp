@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Renderers.h"
-#include "engine/Resources.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/LocalizationText.h"
 
 namespace art {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/Mesh.h"
-#include "engine/Scene.h"
+#include "engine/render/Mesh.h"
+#include "engine/core/Scene.h"
 
 void BuildShowcaseScene(engine::Scene& scene);
 

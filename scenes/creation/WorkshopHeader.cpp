@@ -1,6 +1,6 @@
 #include "scenes/creation/WorkshopHeader.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "game/creation/MakeSlimes.h"
 
 void WorkshopHeader::Update() {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/InputField.h"
-#include "engine/Material.h"
-#include "engine/Renderers.h"
-#include "engine/Resources.h"
-#include "engine/Ui.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Ui.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/MouseDrag.h"
 #include "game/body/SlimeLook.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "game/host/ButtonMgr.h"
 #include "game/host/Constant.h"
 #include "game/host/Health.h"

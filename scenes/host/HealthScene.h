@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace scenes {
 

@@ -1,7 +1,7 @@
 #include "scenes/host/HostBridgeObject.h"
 
-#include "engine/Application.h"
-#include "engine/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/store/Settings.h"
 #include "game/host/Constant.h"
 #include "game/host/DevelopmentAdKit.h"
 #include "game/host/Marina.h"

@@ -2,7 +2,7 @@
 // The app-wide objects of the host bridge and the ad hooks, for the first scene of a run
 // (and for any scene started on its own from the command line).
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace scenes {
 

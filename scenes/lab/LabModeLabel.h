@@ -1,9 +1,9 @@
 #pragma once
 // Keeps the lab's mode button saying which input mode the slime input is in.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Ui.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Ui.h"
 #include "game/body/MeshDeformerInput.h"
 
 class LabModeLabel : public engine::Component {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
 #include "game/catalogue/bowlOfSlime.h"
 #include "scenes/art/BodyArt.h"
 #include "scenes/art/GeneratedArt.h"

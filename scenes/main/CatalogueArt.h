@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace scenes {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
-#include "engine/Resources.h"
-#include "engine/SafeFile.h"
-#include "engine/Ui.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
+#include "engine/assets/Resources.h"
+#include "engine/store/SafeFile.h"
+#include "engine/ui/Ui.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/MouseDrag.h"
 #include "game/catalogue/CatalogueTitle.h"

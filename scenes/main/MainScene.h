@@ -3,7 +3,7 @@
 // catalogue of slimes behind a loading screen, and the main menu's panels and links. Needs
 // the generated art (RegisterGeneratedArt) first.
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace scenes {
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Bend.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Renderers.h"
-#include "engine/Resources.h"
-#include "engine/Tween.h"
-#include "engine/Ui.h"
+#include "engine/motion/Bend.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/assets/Resources.h"
+#include "engine/motion/Tween.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/MoveHelperSplash.h"
 #include "game/shell/RotateHelperSplash.h"
 #include "game/shell/ScaleHelperSplash.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
 #include "scenes/art/Painter.h"
 
 namespace scenes {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace scenes {
 

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Renderers.h"
-#include "engine/Resources.h"
-#include "engine/Ui.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Ui.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/SlimeLook.h"
 #include "game/diagnostics/StaticScript.h"

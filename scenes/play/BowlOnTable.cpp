@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
-#include "engine/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
+#include "engine/assets/Resources.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "scenes/art/ShowcaseScene.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/body/BlobMesh.h"
 #include "game/body/SlimeLook.h"
 

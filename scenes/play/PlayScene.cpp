@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
-#include "engine/Resources.h"
-#include "engine/Ripple.h"
-#include "engine/Ui.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
+#include "engine/assets/Resources.h"
+#include "engine/motion/Ripple.h"
+#include "engine/ui/Ui.h"
 #include "game/body/BlobMesh.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"

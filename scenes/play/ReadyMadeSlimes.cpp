@@ -1,8 +1,8 @@
 #include "scenes/play/ReadyMadeSlimes.h"
 
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
 #include "scenes/art/GeneratedArt.h"
 
 namespace scenes {

@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 #include "game/data/SlimeCategory.h"
 #include "game/data/UserSlimeData.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/Resources.h"
-#include "engine/Tween.h"
-#include "engine/Ui.h"
+#include "engine/assets/Resources.h"
+#include "engine/motion/Tween.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/MoveHelperSplash.h"
 #include "game/shell/ScaleHelperSplash.h"
 #include "scenes/SceneKit.h"

@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Renderers.h"
-#include "engine/Scene.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Scene.h"
 
 namespace scenes {
 

@@ -1,7 +1,7 @@
 #include "scenes/shell/GameSoundsObject.h"
 
-#include "engine/Audio.h"
-#include "engine/Resources.h"
+#include "engine/audio/Audio.h"
+#include "engine/assets/Resources.h"
 #include "game/shell/GameSounds.h"
 
 namespace scenes {

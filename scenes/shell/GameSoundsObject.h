@@ -1,7 +1,7 @@
 #pragma once
 // The app-wide sound object: background music and the coin sound (survives scene loads).
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace scenes {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/Resources.h"
-#include "engine/Ui.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/LocalizationText.h"
 #include "scenes/SceneKit.h"
 

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace scenes {
 

@@ -1,7 +1,7 @@
 #include "scenes/Palette.h"
 #include "scenes/splash/SplashScene.h"
 
-#include "engine/Ui.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/MusicManager.h"
 #include "game/shell/SceneSwitch.h"
 #include "scenes/SceneKit.h"

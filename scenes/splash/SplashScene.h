@@ -2,7 +2,7 @@
 // The splash ("Splash", build index 0): the game's name and a slime popping in, for a few
 // seconds, before the health notice and the title.
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace scenes {
 

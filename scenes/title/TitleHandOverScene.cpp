@@ -1,4 +1,4 @@
-#include "engine/Renderers.h"
+#include "engine/render/Renderers.h"
 #include "game/shell/LoadSceneOnStart.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Resources.h"
-#include "engine/Ui.h"
+#include "engine/audio/Audio.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Ui.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/ButtonMgr.h"
 #include "game/shell/ClickedDetactorAds.h"

@@ -2,7 +2,7 @@
 // The title ("MainMenu"): the game's name, play, sound, rate and exit, the channel buttons,
 // the language button and the back-key dialogs.
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace scenes {
 

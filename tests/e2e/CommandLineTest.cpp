@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/RunSupport.h"
-#include "engine/FolderLock.h"
+#include "engine/platform/FolderLock.h"
 
 namespace {
 

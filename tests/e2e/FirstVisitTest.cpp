@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "e2e/RunSupport.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Texture.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "e2e/RunSupport.h"
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 #include "game/data/SlimeFileFormat.h"
 
 namespace {

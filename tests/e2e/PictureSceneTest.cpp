@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "e2e/RunSupport.h"
-#include "engine/PictureFile.h"
-#include "engine/Texture.h"
+#include "engine/render/PictureFile.h"
+#include "engine/render/Texture.h"
 #include "support/PictureBytes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "e2e/RunSupport.h"
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <fcntl.h>
 #include <spawn.h>

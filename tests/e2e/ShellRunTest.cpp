@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "e2e/RunSupport.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "e2e/RunSupport.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Texture.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

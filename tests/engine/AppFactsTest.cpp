@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Application.h"
-#include "engine/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/assets/Resources.h"
 
 #include "EngineFixture.h"
 #include "support/TempFolder.h"

@@ -1,5 +1,5 @@
 // Sources on the headless backend: they play in time, loop, pause with the listener.
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 
 #include "EngineFixture.h"
 

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Bend.h"
+#include "engine/motion/Bend.h"
 #include "engine/EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The interface's text field: focus by press, typed text with its limit and allowed
 // characters, the editing keys, the input method's composition, and the script's typing step.
-#include "engine/InputField.h"
+#include "engine/ui/InputField.h"
 
 #include <memory>
 
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Script.h"
-#include "engine/TextInput.h"
-#include "engine/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/script/Script.h"
+#include "engine/input/TextInput.h"
+#include "engine/ui/Ui.h"
 
 #include "EngineFixture.h"
 

@@ -1,5 +1,5 @@
 // The per-frame input snapshot: buttons, touches, the multi-touch switch, axes and keys.
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 #include "EngineFixture.h"
 

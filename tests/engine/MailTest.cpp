@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Mail.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Mail.h"
+#include "engine/store/Settings.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFolder.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/Physics.h"
+#include "engine/render/Physics.h"
 
 #include "EngineFixture.h"
 

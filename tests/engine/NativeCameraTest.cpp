@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/EngineFixture.h"
-#include "engine/NativeCamera.h"
-#include "engine/Settings.h"
+#include "engine/platform/NativeCamera.h"
+#include "engine/store/Settings.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
 

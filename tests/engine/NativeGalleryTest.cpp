@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/EngineFixture.h"
-#include "engine/Input.h"
-#include "engine/NativeGallery.h"
-#include "engine/Settings.h"
-#include "engine/Ui.h"
+#include "engine/input/Input.h"
+#include "engine/platform/NativeGallery.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Ui.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
 

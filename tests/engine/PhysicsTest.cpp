@@ -1,8 +1,8 @@
 // Ray tests, the camera's screen rays and the pointer hooks on colliders.
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
 
 #include "EngineFixture.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PictureFile.h"
+#include "engine/render/PictureFile.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
 

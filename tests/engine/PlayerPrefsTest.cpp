@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "engine/EngineFixture.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // Meshes, own copies of meshes and materials, textures and sprites.
-#include "engine/Renderers.h"
+#include "engine/render/Renderers.h"
 
 #include "EngineFixture.h"
 #include "support/TempFolder.h"

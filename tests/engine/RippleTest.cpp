@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/EngineFixture.h"
-#include "engine/Renderers.h"
-#include "engine/Ripple.h"
+#include "engine/render/Renderers.h"
+#include "engine/motion/Ripple.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EscapeControlBytes.h"
-#include "engine/SafeFile.h"
+#include "engine/core/EscapeControlBytes.h"
+#include "engine/store/SafeFile.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;

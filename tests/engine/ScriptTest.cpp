@@ -1,8 +1,8 @@
 // The input script: its format, its errors by line, and what it does to the input.
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Script.h"
-#include "engine/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/script/Script.h"
+#include "engine/ui/Ui.h"
 
 #include "EngineFixture.h"
 

@@ -1,6 +1,6 @@
 // Where the scroll bar's handle is drawn: its share of the track is the bar's size, so a fill
 // bar at 0 shows nothing.
-#include "engine/ScrollbarHandle.h"
+#include "engine/ui/ScrollbarHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Settings.h"
+#include "engine/store/Settings.h"
 
 #include "EngineFixture.h"
 #include "support/TempFolder.h"

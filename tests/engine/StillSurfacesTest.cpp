@@ -6,9 +6,9 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
 
 namespace {
 

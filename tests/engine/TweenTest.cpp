@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "engine/EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/motion/Tween.h"
+#include "engine/ui/Ui.h"
 
 using engine::EaseType;
 using engine::LoopType;

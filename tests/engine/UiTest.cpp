@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
 
 #include "EngineFixture.h"
 

@@ -1,5 +1,5 @@
 // UTF-8 to code points and back; what is not well-formed is refused whole.
-#include "engine/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <gtest/gtest.h>
 

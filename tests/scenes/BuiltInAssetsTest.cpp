@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
 #include "scenes/BuiltInAssets.h"
 #include "support/TempFolder.h"
 

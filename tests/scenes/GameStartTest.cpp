@@ -1,10 +1,10 @@
 // Start-up: every scene carries its own error reporter, and the newest scene's takes over.
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Application.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "game/diagnostics/StaticScript.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Ui.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/main/MainScene.h"
 #include "scenes/picture/PictureScene.h"

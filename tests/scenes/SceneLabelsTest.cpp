@@ -6,11 +6,11 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "engine/EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Scene.h"
 #include "game/catalogue/CatalogueTitle.h"
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/data/SlimeType.h"

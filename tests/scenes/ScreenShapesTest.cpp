@@ -8,11 +8,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Ui.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/play/PlayScene.h"
 #include "scenes/title/TitleScene.h"

@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Mail.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Mail.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/store/Settings.h"
 #include "game/host/HostFacts.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"

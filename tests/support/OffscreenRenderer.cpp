@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 bool StartOffscreenRenderer(engine::WindowOptions options) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

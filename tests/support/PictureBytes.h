@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace testpictures {
 

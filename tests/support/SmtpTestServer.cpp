@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Settings.h"
+#include "engine/store/Settings.h"
 
 extern char** environ;
 

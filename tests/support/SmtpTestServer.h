@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Mail.h"
+#include "engine/platform/Mail.h"
 #include "support/TempFolder.h"
 
 struct ReceivedMail {

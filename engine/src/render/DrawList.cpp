@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
-#include "engine/Scene.h"
-#include "SceneIndex.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Scene.h"
+#include "core/SceneIndex.h"
 
 namespace engine {
 

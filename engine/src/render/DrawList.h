@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

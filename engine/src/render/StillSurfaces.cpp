@@ -1,6 +1,6 @@
 #include "render/StillSurfaces.h"
 
-#include "engine/Renderers.h"
+#include "engine/render/Renderers.h"
 
 namespace engine {
 

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/Application.h"
-#include "engine/Backend.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/NativeShare.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/core/Backend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/NativeShare.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Ui.h"
 #include "support/OffscreenRenderer.h"
 #include "support/TempFolder.h"
 

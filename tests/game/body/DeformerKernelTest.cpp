@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 #include "game/body/BlobMesh.h"
 #include "game/body/DeformerReference.h"
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineFixture.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
+#include "engine/input/Input.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MouseDrag.h"
 #include "game/body/VertexAllignment.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/EngineFixture.h"
-#include "engine/Renderers.h"
-#include "engine/Ripple.h"
-#include "engine/Time.h"
+#include "engine/render/Renderers.h"
+#include "engine/motion/Ripple.h"
+#include "engine/core/Time.h"
 #include "game/body/BlobMesh.h"
 #include "tests/game/body/MeshDeformerTestAccess.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/EngineFixture.h"
-#include "engine/Renderers.h"
+#include "engine/render/Renderers.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/SlimeLook.h"

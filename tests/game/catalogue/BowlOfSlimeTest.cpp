@@ -2,7 +2,7 @@
 
 #include "game/data/SlimeFileFormat.h"
 
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 #include "game/diagnostics/StaticScript.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "engine/EngineFixture.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Scene.h"
-#include "engine/Ui.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Ui.h"
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/catalogue/SlimesRow.h"
 #include "game/catalogue/TitleRow.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
 #include "game/catalogue/HomeSlime.h"
 
 class HomeSlimeTest : public EngineTest {

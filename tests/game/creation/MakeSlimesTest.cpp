@@ -7,7 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/creation/WorkshopFixture.h"
 #include "game/data/SaveData.h"
 

@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/audio/Audio.h"
 #include "engine/EngineFixture.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Renderers.h"
-#include "engine/Ui.h"
+#include "engine/input/Input.h"
+#include "engine/render/Physics.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Ui.h"
 #include "game/body/BlobMesh.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/data/Coins.h"
 #include "game/data/PrefKeys.h"
 

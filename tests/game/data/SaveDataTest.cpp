@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "engine/EngineFixture.h"
 #include "game/data/SaveData.h"
 #include "game/data/SlimeFileFormat.h"

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/Application.h"
-#include "engine/DisplayInfo.h"
+#include "engine/core/Application.h"
+#include "engine/platform/DisplayInfo.h"
 #include "engine/EngineFixture.h"
-#include "engine/Mail.h"
-#include "engine/Scene.h"
-#include "engine/Settings.h"
+#include "engine/platform/Mail.h"
+#include "engine/core/Scene.h"
+#include "engine/store/Settings.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/DeviceReport.h"
 #include "game/diagnostics/StaticScript.h"

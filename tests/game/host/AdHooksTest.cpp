@@ -2,7 +2,7 @@
 
 #include "HostFixture.h"
 
-#include "engine/Script.h"
+#include "engine/script/Script.h"
 #include "game/host/AdMarinaAdEventListener.h"
 #include "game/host/BannerStatus.h"
 #include "game/host/DevelopmentAdKit.h"

@@ -2,8 +2,8 @@
 
 #include "HostFixture.h"
 
-#include "engine/Input.h"
-#include "engine/InputField.h"
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Settings.h"
+#include "engine/store/Settings.h"
 #include "game/host/HostFacts.h"
 
 TEST(HostFacts, ReadsEveryKeyAndKeepsDefaultsForTheRest) {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Audio.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Resources.h"
-#include "engine/Settings.h"
-#include "engine/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/assets/Resources.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Ui.h"
 #include "engine/EngineFixture.h"
 #include "game/host/Constant.h"
 #include "game/host/HostApplication.h"

@@ -3,7 +3,7 @@
 
 #include "HostFixture.h"
 
-#include "engine/Renderers.h"
+#include "engine/render/Renderers.h"
 #include "game/host/WatchVideo.h"
 
 class WatchVideoTest : public HostTest {

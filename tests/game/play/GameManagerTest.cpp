@@ -2,9 +2,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/NativeShare.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/platform/NativeShare.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Scene.h"
 #include "game/data/Coins.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/play/GameManager.h"

@@ -2,7 +2,7 @@
 
 #include "ShellFixture.h"
 
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 #include "game/data/Coins.h"
 #include "game/data/PrefKeys.h"
 #include "game/diagnostics/StaticScript.h"

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/audio/Audio.h"
 #include "engine/EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Renderers.h"
-#include "engine/Settings.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/render/Renderers.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Ui.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/WatchVideo.h"
 #include "game/shell/HidePanel.h"

@@ -1,12 +1,12 @@
 // The splash tween helpers, the sprite toggler and the scroll.
 #include <cmath>
 
-#include "engine/Audio.h"
-#include "engine/Bend.h"
+#include "engine/audio/Audio.h"
+#include "engine/motion/Bend.h"
 #include "engine/EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Ui.h"
 #include "game/shell/MoveHelperSplash.h"
 #include "game/shell/RotateHelperSplash.h"
 #include "game/shell/ScaleHelperSplash.h"

@@ -3,8 +3,8 @@
 
 #include "ShellFixture.h"
 
-#include "engine/Audio.h"
-#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Time.h"
 #include "game/data/PrefKeys.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/WatchVideo.h"

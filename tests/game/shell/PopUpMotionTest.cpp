@@ -1,8 +1,8 @@
 // Motion the player sees on menus: a payment's rising "+N" and a pop-up's entrance.
 #include "engine/EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Ui.h"
 #include "game/data/Coins.h"
 #include "game/play/CoinGainPopup.h"
 #include "game/shell/PopUpEntrance.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Renderers.h"
+#include "engine/input/Input.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
 
 // Records every operation run on it, by name.
 class OperationRecorder : public engine::Component {

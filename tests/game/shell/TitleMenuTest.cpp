@@ -4,8 +4,8 @@
 
 #include "ShellFixture.h"
 
-#include "engine/Audio.h"
-#include "engine/Ui.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Ui.h"
 #include "game/data/PrefKeys.h"
 #include "game/shell/ClickedDetactorAds.h"
 #include "game/shell/MainMenuBtn.h"

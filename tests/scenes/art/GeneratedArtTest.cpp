@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
 #include "scenes/art/GeneratedArt.h"
 
 namespace {

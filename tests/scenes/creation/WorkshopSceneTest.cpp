@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "engine/EngineFixture.h"
-#include "engine/InputField.h"
-#include "engine/TextInput.h"
-#include "engine/Ui.h"
+#include "engine/ui/InputField.h"
+#include "engine/input/TextInput.h"
+#include "engine/ui/Ui.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/MouseDrag.h"

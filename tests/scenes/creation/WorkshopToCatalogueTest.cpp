@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "engine/EngineFixture.h"
-#include "engine/Scene.h"
-#include "engine/Ui.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Ui.h"
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/creation/MakeSlimes.h"
 #include "game/shell/mainMenuScript.h"

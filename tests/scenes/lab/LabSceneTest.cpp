@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineFixture.h"
-#include "engine/Input.h"
-#include "engine/Renderers.h"
-#include "engine/Ui.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Ui.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 

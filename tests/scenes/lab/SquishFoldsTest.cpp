@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Runtime.h"
+#include "engine/core/Application.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Runtime.h"
 #include "game/body/SlimeLook.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "AudioPlayback.h"
+#include "audio/AudioPlayback.h"
 
-#include "engine/Audio.h"
-#include "engine/Backend.h"
-#include "engine/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Backend.h"
+#include "engine/core/Application.h"
 
 namespace engine {
 namespace {

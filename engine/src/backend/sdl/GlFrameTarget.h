@@ -3,7 +3,7 @@
 // straight into the window's back buffer for a software rasterizer, which a copy of every
 // frame would cost several milliseconds. Reads the last frame back either way.
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

@@ -10,10 +10,10 @@
 #include "backend/sdl/GlQuadBatch.h"
 #include "backend/sdl/GlTextureCache.h"
 #include "backend/sdl/TextCache.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/ScrollbarHandle.h"
-#include "engine/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/ScrollbarHandle.h"
+#include "engine/ui/Ui.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

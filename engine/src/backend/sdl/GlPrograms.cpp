@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backend/sdl/GlShaderSources.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "backend/sdl/GlPrograms.h"
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

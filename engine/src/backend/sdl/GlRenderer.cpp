@@ -6,9 +6,9 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/UnusedAssets.h"
-#include "engine/GameObject.h"
-#include "engine/Renderers.h"
+#include "engine/render/UnusedAssets.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
 #include "render/PassTimes.h"
 
 #ifndef GLOOPERY_FONT_PATH

@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "AudioPlayback.h"
-#include "engine/Log.h"
+#include "audio/AudioPlayback.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

@@ -15,11 +15,11 @@
 #include "backend/sdl/GlRenderer.h"
 #include "backend/sdl/SdlAudio.h"
 #include "render/FrameTimes.h"
-#include "engine/Application.h"
-#include "engine/Backend.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/TextInput.h"
+#include "engine/core/Application.h"
+#include "engine/core/Backend.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/input/TextInput.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Ui.h"
+#include "engine/ui/Ui.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -1,0 +1,182 @@
+#include "engine/core/Log.h"
+
+#include "core/ThrowTrace.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;  // guards the sinks; subscribers are main-thread only
+  bool stderrEnabled = true;
+  std::ofstream file;
+  std::vector<std::pair<int, LogSubscriber>> subscribers;
+  int nextId = 1;
+  bool delivering = false;
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+
+LogState& State() {
+  static LogState* state = new LogState();  // never destroyed: logging works during exit
+  return *state;
+}
+
+std::string Demangle(const char* symbol) {
+  // backtrace_symbols gives "binary(mangled+0x12) [0xaddr]".
+  std::string line = symbol;
+  auto open = line.find('(');
+  auto plus = line.find('+', open == std::string::npos ? 0 : open);
+  if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return line;
+  std::string mangled = line.substr(open + 1, plus - open - 1);
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                    std::free);
+  if (status != 0 || !demangled) return line;
+  return std::string(demangled.get()) + "  (" + line.substr(0, open) + ")";
+}
+
+std::string FormatTrace(void* const* frames, int count, int skip) {
+  std::string out;
+  char** symbols = backtrace_symbols(frames, count);
+  if (!symbols) return out;
+  for (int i = skip; i < count; ++i) {
+    out += "  at ";
+    out += Demangle(symbols[i]);
+    out += '\n';
+  }
+  std::free(symbols);
+  return out;
+}
+
+constexpr int kMaxFrames = 48;
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Message: return "Message";
+    case LogLevel::Warning: return "Warning";
+    case LogLevel::Error: return "Error";
+    case LogLevel::Exception: return "Exception";
+    case LogLevel::Assertion: return "Assertion";
+  }
+  return "Message";
+}
+
+void Log::Message(std::string_view text) { Write(LogLevel::Message, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Assertion(std::string_view text) { Write(LogLevel::Assertion, text); }
+void Log::Exception(std::string_view text, std::string stackTrace) {
+  if (stackTrace.empty()) stackTrace = CurrentStackTrace(2);
+  Write(LogLevel::Exception, text, std::move(stackTrace));
+}
+
+void Log::Write(LogLevel level, std::string_view text, std::string stackTrace) {
+  LogState& s = State();
+  LogEntry entry{level, std::string(text), std::move(stackTrace)};
+  {
+    std::lock_guard lock(s.mutex);
+    std::string line = "[";
+    line += LogLevelName(level);
+    line += "] ";
+    line += entry.text;
+    line += '\n';
+    if (!entry.stackTrace.empty()) {
+      line += entry.stackTrace;
+      if (line.back() != '\n') line += '\n';
+    }
+    if (s.stderrEnabled) std::fwrite(line.data(), 1, line.size(), stderr);
+    if (s.file.is_open()) {
+      s.file << line;
+      s.file.flush();
+    }
+  }
+  if (!OnMainThread() || s.delivering) return;
+  s.delivering = true;
+  // A copy: a subscriber may subscribe or unsubscribe from inside its call.
+  auto subscribers = s.subscribers;
+  for (auto& [id, fn] : subscribers) {
+    try {
+      fn(entry);
+    } catch (...) {
+      // A subscriber that throws must not take the log down with it.
+    }
+  }
+  s.delivering = false;
+}
+
+int Log::Subscribe(LogSubscriber subscriber) {
+  LogState& s = State();
+  int id = s.nextId++;
+  s.subscribers.emplace_back(id, std::move(subscriber));
+  return id;
+}
+
+void Log::Unsubscribe(int id) {
+  auto& subs = State().subscribers;
+  std::erase_if(subs, [id](const auto& p) { return p.first == id; });
+}
+
+void Log::SetStderrEnabled(bool enabled) {
+  std::lock_guard lock(State().mutex);
+  State().stderrEnabled = enabled;
+}
+
+bool Log::SetLogFile(const std::string& path) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file.is_open()) s.file.close();
+  if (path.empty()) return true;
+  s.file.open(path, std::ios::out | std::ios::app);
+  return s.file.is_open();
+}
+
+void Log::MarkMainThread() { State().mainThread = std::this_thread::get_id(); }
+bool Log::OnMainThread() { return std::this_thread::get_id() == State().mainThread; }
+
+std::string Log::CurrentStackTrace(int skipFrames) {
+  void* frames[kMaxFrames];
+  int count = backtrace(frames, kMaxFrames);
+  return FormatTrace(frames, count, skipFrames);
+}
+
+std::string LastThrowStackTrace() {
+  int count = 0;
+  void* const* frames = internal::LastThrowFrames(count);
+  if (count == 0) return {};
+  return FormatTrace(frames, count, 1);
+}
+
+std::string DescribeCurrentException() {
+  std::string type = "Exception";
+  if (const std::type_info* info = abi::__cxa_current_exception_type()) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info->name(), nullptr, nullptr, &status),
+                                                std::free);
+    type = status == 0 && name ? name.get() : info->name();
+  }
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return type + ": " + e.what();
+  } catch (...) {
+    return type;
+  }
+}
+
+}  // namespace engine
+

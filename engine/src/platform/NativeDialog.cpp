@@ -1,0 +1,59 @@
+#include "platform/NativeDialog.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Scene.h"
+
+namespace engine::native_dialog {
+
+GameObject* CreateShadedRoot(const std::string& name) {
+  GameObject* root = SceneManager::GetActiveScene().CreateObject(name);
+  root->layer = kUiLayer;
+  root->AddComponent<Canvas>()->sortingOrder = 900;
+  root->AddComponent<RectTransform>()->Stretch();
+  GameObject* shade = root->CreateChild("Shade");
+  shade->layer = kUiLayer;
+  shade->AddComponent<RectTransform>()->Stretch();
+  shade->AddComponent<Image>()->color = {0.06f, 0.03f, 0.10f, 0.62f};
+  return root;
+}
+
+GameObject* AddCard(GameObject& root, glm::vec2 position, glm::vec2 size) {
+  GameObject* card = AddRect(root, "Panel", {0.5f, 0.5f}, position, size);
+  auto* image = card->AddComponent<Image>();
+  image->sprite = Resources::LoadSprite("ui/panel");
+  image->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  return card;
+}
+
+GameObject* AddRect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size) {
+  GameObject* child = parent.CreateChild(name);
+  child->layer = kUiLayer;
+  child->AddComponent<RectTransform>()->Place(anchor, position, size);
+  return child;
+}
+
+Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+               glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color, bool bold) {
+  auto* label = AddRect(parent, name, anchor, position, size)->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->color = color;
+  label->bold = bold;
+  return label;
+}
+
+GameObject* AddButton(GameObject& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size, glm::vec4 color, std::function<void()> onClick) {
+  GameObject* object = AddRect(parent, name, anchor, position, size);
+  auto* image = object->AddComponent<Image>();
+  image->sprite = Resources::LoadSprite("ui/button");
+  image->color = color;
+  object->AddComponent<Button>()->AddListener(std::move(onClick));
+  // The caption keeps a small margin inside the button.
+  AddLabel(*object, "Text", caption, {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(20.0f, 10.0f), 54.0f,
+           {1.0f, 1.0f, 1.0f, 1.0f}, true);
+  return object;
+}
+
+}  // namespace engine::native_dialog

@@ -1,0 +1,340 @@
+#include "engine/platform/NativeGallery.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/PictureFile.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Ui.h"
+#include "engine/core/Utf8.h"
+#include "platform/NativeDialog.h"
+#include "platform/PictureWorker.h"
+
+namespace engine {
+
+namespace {
+
+using namespace native_dialog;
+
+constexpr int kColumns = 3;
+constexpr float kTile = 290.0f;      // a thumbnail's square, canvas units
+constexpr float kTileGap = 14.0f;
+// Thumbnails put on their tiles per frame: a texture upload each, so a burst stays smooth.
+constexpr int kThumbnailsPerFrame = 6;
+
+// Finished thumbnails, handed from the worker to the picker's frame step.
+struct ThumbnailBox {
+  std::mutex mutex;
+  std::vector<std::pair<int, std::shared_ptr<Texture2D>>> done;
+  std::atomic<bool> closed{false};
+};
+
+struct GalleryState {
+  GalleryTexts texts;
+  NativeGallery::PickedCallback onPicked;
+  NativeGallery::ErrorCallback onError;
+  int maxSize = 0;
+  bool pending = false;
+  bool decoding = false;  // a pick is being decoded: the game hears of it soon
+  std::uint64_t generation = 0;
+  Ref<GameObject> picker;
+  std::shared_ptr<ThumbnailBox> thumbnails;
+};
+
+GalleryState& G() {
+  static GalleryState state;
+  return state;
+}
+
+// Hands the answer to the game in a later frame, unless a Reset came in between.
+void Answer(std::function<void()> answer) {
+  const std::uint64_t generation = G().generation;
+  Runtime::Get().PostToMainThread([generation, answer = std::move(answer)] {
+    if (generation != G().generation) return;
+    G().pending = G().decoding = false;
+    answer();
+  });
+}
+
+void AnswerError(const std::string& error) {
+  NativeGallery::ErrorCallback onError = std::move(G().onError);
+  G().onPicked = nullptr;
+  Answer([onError, error] {
+    if (onError) onError(error);
+  });
+}
+
+// The picked file is decoded in the background; the game hears of it once it is ready.
+void DecodeAndAnswer(const std::string& path) {
+  NativeGallery::PickedCallback onPicked = std::move(G().onPicked);
+  G().onError = nullptr;
+  const std::uint64_t generation = G().generation;
+  const int maxSize = G().maxSize;
+  G().decoding = true;
+  internal::RequestWorker().Post([path, maxSize, generation, onPicked] {
+    PictureLoad load = PictureFile::Load(path, maxSize);
+    Runtime::Get().PostToMainThread([path, generation, onPicked, load = std::move(load)] {
+      if (generation != G().generation) return;
+      G().pending = G().decoding = false;
+      if (onPicked) onPicked(PickedImage{path, load.texture, load.error});
+    });
+  });
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : "/";
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in ~/.config/user-dirs.dirs, when it is there.
+std::string DesktopPicturesFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string dirs = (config && *config ? std::string(config) : HomeFolder() + "/.config") + "/user-dirs.dirs";
+  std::ifstream in(dirs);
+  for (std::string line; std::getline(in, line);) {
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    if (line.rfind(kKey, 0) != 0 || line.size() < kKey.size() + 1 || line.back() != '"') continue;
+    std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) value = HomeFolder() + value.substr(5);
+    if (!value.empty() && value.front() == '/') return value;
+  }
+  return HomeFolder() + "/Pictures";
+}
+
+bool IsPictureName(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
+// The picker's frame step: puts finished thumbnails on their tiles, a few a frame, and
+// draws only the rows that show through the grid's window.
+class PickerDriver : public Component {
+ public:
+  std::shared_ptr<ThumbnailBox> box;
+  std::vector<Ref<Image>> thumbs;
+  Ref<GameObject> grid;
+  Ref<GameObject> content;
+
+  void Update() override {
+    // The back key closes the picker as its Cancel button does.
+    if (Input::GetKeyDown(Key::Escape)) {
+      NativeGallery::Cancel();
+      return;
+    }
+    std::vector<std::pair<int, std::shared_ptr<Texture2D>>> ready;
+    {
+      std::lock_guard lock(box->mutex);
+      const std::size_t n = std::min<std::size_t>(box->done.size(), kThumbnailsPerFrame);
+      ready.assign(box->done.begin(), box->done.begin() + static_cast<std::ptrdiff_t>(n));
+      box->done.erase(box->done.begin(), box->done.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    for (auto& [index, texture] : ready) {
+      if (index < 0 || index >= static_cast<int>(thumbs.size())) continue;
+      if (Image* image = thumbs[static_cast<std::size_t>(index)].Get()) {
+        texture->wrap = TextureWrap::Clamp;
+        image->sprite = Sprite::FromTexture(texture, 100.0f, "gallery/thumbnail");
+        image->color = glm::vec4(1.0f);
+        image->preserveAspect = true;
+      }
+    }
+    GameObject* gridObject = grid.Get();
+    GameObject* contentObject = content.Get();
+    if (!gridObject || !contentObject) return;
+    const glm::vec4 window = gridObject->GetComponent<RectTransform>()->CanvasRect();
+    for (const auto& row : contentObject->children()) {
+      auto* rt = row->GetComponent<RectTransform>();
+      if (!rt) continue;
+      const glm::vec4 r = rt->CanvasRect();
+      const bool shows = r.y < window.y + window.w && r.y + r.w > window.y;
+      for (const auto& tile : row->children())
+        if (tile->activeSelf() != shows) tile->SetActive(shows);
+    }
+  }
+};
+
+void OpenPicker() {
+  GalleryState& g = G();
+  const std::string folder = NativeGallery::picturesFolder();
+  const std::vector<std::string> files = NativeGallery::ListPictures(folder);
+
+  GameObject* root = CreateShadedRoot(NativeGallery::kPickerObject);
+  GameObject* panel = AddCard(*root, {0.0f, 0.0f}, {1000.0f, 1700.0f});
+  AddLabel(*panel, "Title", g.texts.title, {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 100.0f}, 68.0f, kInk, true);
+  AddLabel(*panel, "Folder", ReplaceInvalidUtf8(folder), {0.5f, 1.0f}, {0.0f, -165.0f}, {900.0f, 50.0f}, 32.0f,
+           {0.45f, 0.40f, 0.50f, 1.0f}, false);
+
+  const float gridWidth = kColumns * kTile + (kColumns - 1) * kTileGap;
+  GameObject* grid = AddRect(*panel, "Grid", {0.5f, 1.0f}, {0.0f, -200.0f - 640.0f}, {gridWidth, 1280.0f});
+  auto* gridImage = grid->AddComponent<Image>();  // the grid takes drags anywhere in it
+  gridImage->color = {0.36f, 0.16f, 0.44f, 0.06f};
+  auto* list = grid->AddComponent<ScrollList>();
+  list->spacing = kTileGap;
+  list->paddingTop = list->paddingBottom = kTileGap;
+  GameObject* content = grid->CreateChild("Content");
+  content->layer = kUiLayer;
+  content->AddComponent<RectTransform>();
+  list->content = content;
+
+  auto* driver = root->AddComponent<PickerDriver>();
+  driver->box = std::make_shared<ThumbnailBox>();
+  driver->grid = grid;
+  driver->content = content;
+  g.thumbnails = driver->box;
+
+  if (files.empty())
+    AddLabel(*grid, "Empty", g.texts.empty, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f}, 44.0f,
+             {0.45f, 0.40f, 0.50f, 1.0f}, false);
+  GameObject* row = nullptr;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i % kColumns == 0) {
+      row = content->CreateChild(fmt::format("Row {}", i / kColumns + 1));
+      row->layer = kUiLayer;
+      row->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {gridWidth, kTile});
+    }
+    const int column = static_cast<int>(i % kColumns);
+    const std::string shown = ReplaceInvalidUtf8(std::filesystem::path(files[i]).filename().string());
+    GameObject* tile = AddRect(*row, shown, {0.0f, 0.5f}, {kTile * 0.5f + column * (kTile + kTileGap), 0.0f},
+                               {kTile, kTile});
+    auto* tileImage = tile->AddComponent<Image>();
+    tileImage->sprite = Resources::LoadSprite("ui/panel");
+    tileImage->color = {0.92f, 0.88f, 0.96f, 1.0f};
+    tile->AddComponent<Button>()->AddListener([path = files[i]] { NativeGallery::Pick(path); });
+    auto* thumb = AddRect(*tile, "Thumbnail", {0.5f, 0.5f}, {0.0f, 18.0f}, {kTile - 36.0f, kTile - 80.0f})
+                      ->AddComponent<Image>();
+    thumb->color = {0.80f, 0.74f, 0.86f, 1.0f};
+    thumb->raycastTarget = false;
+    driver->thumbs.emplace_back(thumb);
+    AddLabel(*tile, "Name", shown, {0.5f, 0.0f}, {0.0f, 30.0f}, {kTile - 20.0f, 40.0f}, 26.0f, kInk, false);
+  }
+
+  AddButton(*panel, "Cancel", g.texts.cancel, {0.5f, 0.0f}, {0.0f, 105.0f}, {560.0f, 130.0f},
+            {0.70f, 0.62f, 0.76f, 1.0f}, [] { NativeGallery::Cancel(); });
+  g.picker = root;
+
+  // Thumbnails in list order, the first screenful first; each is a job of its own so that
+  // closing the picker drops the rest at once.
+  std::shared_ptr<ThumbnailBox> box = driver->box;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    internal::ThumbnailWorker().Post([box, index = static_cast<int>(i), path = files[i]] {
+      if (box->closed) return;
+      PictureLoad load = PictureFile::Load(path, NativeGallery::kThumbnailSize);
+      if (!load) return;  // the tile stays plain; a pick of it says why
+      std::lock_guard lock(box->mutex);
+      box->done.emplace_back(index, std::move(load.texture));
+    });
+  Log::Message(fmt::format("Gallery: {} pictures in {}", files.size(), ReplaceInvalidUtf8(folder)));
+}
+
+void ClosePicker() {
+  GalleryState& g = G();
+  if (g.thumbnails) g.thumbnails->closed = true;
+  g.thumbnails.reset();
+  internal::ThumbnailWorker().Clear();
+  if (GameObject* picker = g.picker.Get()) Destroy(picker);
+  g.picker = nullptr;
+}
+
+}  // namespace
+
+void NativeGallery::GetImageFromGallery(PickedCallback onPicked, ErrorCallback onError, int maxSize,
+                                        bool generateThumbnails) {
+  GalleryState& g = G();
+  // A picker that went with its scene asks nothing any more.
+  if (g.pending && !g.decoding && !g.picker) g.pending = false;
+  if (g.pending) {
+    // One pick at a time: the open picker keeps its request.
+    const std::uint64_t generation = g.generation;
+    Runtime::Get().PostToMainThread([generation, onError = std::move(onError)] {
+      if (generation == G().generation && onError) onError("the gallery is already open");
+    });
+    return;
+  }
+  g.onPicked = std::move(onPicked);
+  g.onError = std::move(onError);
+  g.maxSize = maxSize;
+  g.pending = true;
+  if (std::string chosen = Settings::GetString("gallery.pick"); !chosen.empty()) {
+    DecodeAndAnswer(chosen);
+    return;
+  }
+  (void)generateThumbnails;  // the desktop picker always shows thumbnails
+  try {
+    OpenPicker();
+  } catch (...) {
+    g.pending = false;
+    g.onPicked = nullptr;
+    g.onError = nullptr;
+    ClosePicker();
+    throw;
+  }
+}
+
+void NativeGallery::SetTexts(GalleryTexts texts) { G().texts = std::move(texts); }
+
+std::string NativeGallery::picturesFolder() {
+  if (std::string folder = Settings::GetString("gallery.folder"); !folder.empty()) return folder;
+  return DesktopPicturesFolder();
+}
+
+std::vector<std::string> NativeGallery::ListPictures(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<fs::file_time_type, std::string>> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code typeError;
+    if (!IsPictureName(it->path()) || !it->is_regular_file(typeError)) continue;
+    found.emplace_back(it->last_write_time(typeError), it->path().string());
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  if (found.size() > static_cast<std::size_t>(kMaxListed)) found.resize(static_cast<std::size_t>(kMaxListed));
+  std::vector<std::string> paths;
+  paths.reserve(found.size());
+  for (auto& [time, path] : found) paths.push_back(std::move(path));
+  return paths;
+}
+
+bool NativeGallery::pickerOpen() { return static_cast<bool>(G().picker); }
+
+void NativeGallery::Pick(const std::string& path) {
+  if (!G().pending) return;
+  ClosePicker();
+  DecodeAndAnswer(path);
+}
+
+void NativeGallery::Cancel() {
+  if (!G().pending) return;
+  ClosePicker();
+  AnswerError(G().texts.cancelledReason);
+}
+
+void NativeGallery::WaitForBackgroundWork() {
+  internal::RequestWorker().Drain();
+  internal::ThumbnailWorker().Drain();
+}
+
+void NativeGallery::Reset() {
+  ClosePicker();
+  GalleryState& g = G();
+  const std::uint64_t generation = g.generation + 1;
+  g = GalleryState{};
+  g.generation = generation;
+}
+
+}  // namespace engine

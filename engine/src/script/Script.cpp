@@ -1,0 +1,318 @@
+#include "engine/script/Script.h"
+
+#include <cmath>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/EscapeControlBytes.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/Physics.h"
+#include "engine/render/Renderers.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/SafeFile.h"
+#include "engine/core/Scene.h"
+#include "engine/input/TextInput.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+namespace {
+
+// How long `wait scene` waits for its scene before the script says it never came.
+constexpr float kSceneWaitSeconds = 120.0f;
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+bool ToFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+bool ToInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (!end || *end != '\0' || v < 0 || v > 100000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// The rest of the line after the first `skip` words, as written.
+std::string Rest(std::string_view line, int skip) {
+  std::size_t i = 0;
+  for (int w = 0; w < skip; ++w) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  }
+  while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  std::string rest(line.substr(i));
+  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+  return rest;
+}
+
+// The steps whose text is the rest of their line, and the error when it is missing (none: the
+// text may be empty).
+struct TextStep {
+  std::string_view verb;
+  ScriptStep::Kind kind;
+  const char* withoutText;
+};
+constexpr TextStep kTextSteps[] = {
+    {"tap", ScriptStep::Kind::Tap, "tap needs an object name"},
+    {"type", ScriptStep::Kind::Type, "type needs the text to type: type Gloopy"},
+    {"load", ScriptStep::Kind::Load, "load needs a scene name"},
+    {"screenshot", ScriptStep::Kind::Screenshot, "screenshot needs a file name"},
+    {"mark", ScriptStep::Kind::Mark, nullptr},
+};
+
+const TextStep* FindTextStep(std::string_view verb) {
+  for (const TextStep& step : kTextSteps)
+    if (step.verb == verb) return &step;
+  return nullptr;
+}
+
+// Script points are from the top-left corner; the input snapshot's are from the bottom-left.
+glm::vec2 ToScreen(glm::vec2 scriptPoint) {
+  return {scriptPoint.x, static_cast<float>(Screen::height()) - scriptPoint.y};
+}
+
+void QueuePointer(InputEvent::Type type, glm::vec2 screen) {
+  InputEvent e;
+  e.type = type;
+  e.position = screen;
+  e.button = 0;
+  Input::Queue(e);
+}
+
+void QueueKey(InputEvent::Type type, Key key) {
+  InputEvent e;
+  e.type = type;
+  e.key = key;
+  Input::Queue(e);
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view origin, std::string* error) {
+  InputScript script;
+  std::istringstream in{std::string(text)};
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = EscapeControlBytes(std::string(origin) + ":" + std::to_string(lineNo) + ": " + why);
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string line = raw.substr(0, raw.find('#'));
+    auto w = Words(line);
+    if (w.empty()) continue;
+    ScriptStep step;
+    step.line = lineNo;
+    const std::string& verb = w[0];
+    auto point = [&](std::size_t at, glm::vec2& out) {
+      return w.size() > at + 1 && ToFloat(w[at], out.x) && ToFloat(w[at + 1], out.y);
+    };
+    if (const TextStep* textStep = FindTextStep(verb)) {
+      step.kind = textStep->kind;
+      step.text = Rest(line, 1);
+      if (step.text.empty() && textStep->withoutText) return fail(textStep->withoutText);
+    } else if (verb == "press" || verb == "move") {
+      step.kind = verb == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Move;
+      if (w.size() != 3 || !point(1, step.a)) return fail(verb + " needs two numbers: " + verb + " X Y");
+    } else if (verb == "release") {
+      step.kind = ScriptStep::Kind::Release;
+      if (w.size() != 1) return fail("release takes nothing after it");
+    } else if (verb == "drag") {
+      step.kind = ScriptStep::Kind::Drag;
+      if (w.size() != 6 || !point(1, step.a) || !point(3, step.b) || !ToFloat(w[5], step.seconds) ||
+          step.seconds < 0.0f)
+        return fail("drag needs five numbers: drag X1 Y1 X2 Y2 SECONDS");
+    } else if (verb == "key") {
+      std::string name;
+      if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
+        step.kind = w[1] == "down" ? ScriptStep::Kind::KeyDown : ScriptStep::Kind::KeyUp;
+        name = w[2];
+      } else if (w.size() == 2) {
+        step.kind = ScriptStep::Kind::KeyPress;
+        name = w[1];
+      } else {
+        return fail("key needs a key name: key NAME, key down NAME or key up NAME");
+      }
+      if (KeyFromName(name) == Key::None) return fail("unknown key '" + name + "'");
+      step.text = name;
+    } else if (verb == "wait") {
+      if (w.size() >= 3 && w[1] == "scene") {
+        step.kind = ScriptStep::Kind::WaitScene;
+        step.text = Rest(line, 2);
+      } else if (w.size() == 2 && ToFloat(w[1], step.seconds) && step.seconds >= 0.0f) {
+        step.kind = ScriptStep::Kind::WaitSeconds;
+      } else if (w.size() == 3 && w[2] == "frames" && ToInt(w[1], step.frames)) {
+        step.kind = ScriptStep::Kind::WaitFrames;
+      } else {
+        return fail("wait needs seconds, a frame count or a scene: wait 0.5, wait 10 frames, wait scene MainMenu");
+      }
+    } else if (verb == "wheel") {
+      step.kind = ScriptStep::Kind::Wheel;
+      if (w.size() != 2 || !ToFloat(w[1], step.seconds) || step.seconds == 0.0f)
+        return fail("wheel needs the notches to turn: wheel -3 (down), wheel 2 (up)");
+    } else if (verb == "quit") {
+      step.kind = ScriptStep::Kind::Quit;
+    } else {
+      return fail("unknown step '" + verb + "'");
+    }
+    script.steps_.push_back(std::move(step));
+  }
+  return script;
+}
+
+std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::string* error) {
+  std::string text;
+  try {
+    text = ReadRegularFile(path, kMaxFileBytes, "the script file");
+  } catch (const std::system_error& e) {
+    if (error) *error = EscapeControlBytes(path) + ": " + e.what();
+    return std::nullopt;
+  }
+  return Parse(text, path, error);
+}
+
+bool InputScript::finished() const { return next_ >= steps_.size() && !dragging_; }
+
+void InputScript::Advance() {
+  float dt = Time::unscaledDeltaTime();
+  if (dragging_) {
+    const ScriptStep& s = steps_[next_];
+    if (pendingTapRelease_ > 0) {
+      QueuePointer(InputEvent::Type::PointerUp, ToScreen(s.b));
+      pendingTapRelease_ = 0;
+      dragging_ = false;
+      ++next_;
+      return;
+    }
+    dragElapsed_ += dt;
+    float f = s.seconds > 0.0f ? std::min(1.0f, dragElapsed_ / s.seconds) : 1.0f;
+    pointer_ = s.a + (s.b - s.a) * f;
+    QueuePointer(InputEvent::Type::PointerMove, ToScreen(pointer_));
+    if (f >= 1.0f) pendingTapRelease_ = 1;
+    return;
+  }
+  if (sceneWaitLeft_ >= 0.0f) {
+    const ScriptStep& s = steps_[next_];
+    if (SceneManager::GetActiveScene().name() != s.text) {
+      sceneWaitLeft_ -= dt;
+      if (sceneWaitLeft_ >= 0.0f) return;
+      Log::Error("Script: line " + std::to_string(s.line) + ": the scene '" + s.text + "' never came");
+    }
+    sceneWaitLeft_ = -1.0f;
+    ++next_;
+  } else if (framesLeft_ > 0) {
+    if (--framesLeft_ > 0) return;
+    ++next_;
+  } else if (waitLeft_ > 0.0f) {
+    waitLeft_ -= dt;
+    if (waitLeft_ > 1e-5f) return;
+    waitLeft_ = 0.0f;
+    ++next_;
+  }
+  while (next_ < steps_.size()) {
+    const ScriptStep& s = steps_[next_];
+    switch (s.kind) {
+      case ScriptStep::Kind::Press:
+        pointer_ = s.a;
+        QueuePointer(InputEvent::Type::PointerDown, ToScreen(s.a));
+        break;
+      case ScriptStep::Kind::Move:
+        pointer_ = s.a;
+        QueuePointer(InputEvent::Type::PointerMove, ToScreen(s.a));
+        break;
+      case ScriptStep::Kind::Release: QueuePointer(InputEvent::Type::PointerUp, ToScreen(pointer_)); break;
+      case ScriptStep::Kind::Drag:
+        pointer_ = s.a;
+        QueuePointer(InputEvent::Type::PointerMove, ToScreen(s.a));
+        QueuePointer(InputEvent::Type::PointerDown, ToScreen(s.a));
+        dragging_ = true;
+        dragElapsed_ = 0.0f;
+        pendingTapRelease_ = 0;
+        return;  // the drag runs over the next frames
+      case ScriptStep::Kind::Tap: {
+        GameObject* target = GameObject::Find(s.text, false);
+        std::optional<glm::vec2> at;
+        if (target) {
+          if (auto* rt = target->GetComponent<RectTransform>()) {
+            glm::vec4 r = rt->ScreenRect();
+            at = glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+          } else if (Camera* camera = Camera::main()) {
+            glm::vec3 sp = camera->WorldToScreenPoint(target->transform().position());
+            if (sp.z > 0.0f) at = glm::vec2(sp);
+          }
+        }
+        if (!at) {
+          Log::Error("Script: line " + std::to_string(s.line) + ": no object named '" + EscapeControlBytes(s.text) +
+                     "' to tap");
+          break;
+        }
+        pointer_ = {at->x, static_cast<float>(Screen::height()) - at->y};
+        QueuePointer(InputEvent::Type::PointerMove, *at);
+        QueuePointer(InputEvent::Type::PointerDown, *at);
+        QueuePointer(InputEvent::Type::PointerUp, *at);
+        break;
+      }
+      case ScriptStep::Kind::KeyDown: QueueKey(InputEvent::Type::KeyDown, KeyFromName(s.text)); break;
+      case ScriptStep::Kind::KeyUp: QueueKey(InputEvent::Type::KeyUp, KeyFromName(s.text)); break;
+      case ScriptStep::Kind::KeyPress:
+        QueueKey(InputEvent::Type::KeyDown, KeyFromName(s.text));
+        QueueKey(InputEvent::Type::KeyUp, KeyFromName(s.text));
+        break;
+      case ScriptStep::Kind::Type:
+        if (!TextInput::QueueText(s.text))
+          Log::Warning("Script: line " + std::to_string(s.line) + ": no text field has focus to type into");
+        break;
+      case ScriptStep::Kind::WaitSeconds:
+        if (s.seconds <= 0.0f) break;
+        waitLeft_ = s.seconds;
+        return;
+      case ScriptStep::Kind::WaitFrames:
+        if (s.frames <= 0) break;
+        framesLeft_ = s.frames;
+        return;
+      case ScriptStep::Kind::WaitScene:
+        if (SceneManager::GetActiveScene().name() == s.text) break;
+        sceneWaitLeft_ = kSceneWaitSeconds;
+        return;
+      case ScriptStep::Kind::Load: SceneManager::LoadScene(s.text); break;
+      case ScriptStep::Kind::Screenshot: Runtime::Get().RequestScreenshot(s.text); break;
+      case ScriptStep::Kind::Mark: Log::Message(std::string(kMarkLogPrefix) + s.text); break;
+      case ScriptStep::Kind::Quit: Application::Quit(); break;
+      case ScriptStep::Kind::Wheel: {
+        InputEvent e;
+        e.type = InputEvent::Type::Wheel;
+        e.position = ToScreen(pointer_);
+        e.wheel = s.seconds;
+        Input::Queue(e);
+        break;
+      }
+    }
+    ++next_;
+  }
+}
+
+void RunScript(std::shared_ptr<InputScript> script, bool quitAtEnd) {
+  Runtime::Get().AddFrameStartHook([script, quitAtEnd] {
+    if (script->finished()) return;
+    script->Advance();
+    if (quitAtEnd && script->finished()) Application::Quit();
+  });
+}
+
+}  // namespace engine
