@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/Resources.h"
-#include "game/shell/LocalizationText.h"
-#include "game/shell/ScreenFit.h"
+#include "game/interface/LocalizationText.h"
+#include "game/interface/ScreenFit.h"
 #include "scenes/Palette.h"
 
 namespace scenes {

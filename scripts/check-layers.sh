@@ -1,7 +1,8 @@
 #!/bin/sh
-# Fails, naming each line, when a layer includes a layer above it, or a module of the engine
-# a module above it. The layers, lowest first: engine, game, scenes, app. The engine's
-# modules, lowest first, are the list below (CMakeLists.txt builds them in the same order).
+# Fails, naming each line, when a layer includes a layer above it, a module of the engine a
+# module above it, or a floor of the game a floor above it. The layers, lowest first: engine,
+# game, scenes, app. The engine's modules and the game's floors, lowest first, are the lists
+# below (CMakeLists.txt builds them in the same order).
 # Usage: scripts/check-layers.sh [source folder]
 cd "${1:-$(dirname "$0")/..}" || exit 2
 found=0
@@ -30,5 +31,23 @@ for module in $engine_modules; do
       check "$folder" "engine/$above" "$above"
     done
   done
+done
+
+game_floors="diagnostics data interface body host play creation catalogue picture shell"
+rest=$game_floors
+for floor in $game_floors; do
+  rest=${rest#"$floor"}
+  rest=${rest# }
+  for above in $rest; do
+    check "game/$floor" "game/$above"
+  done
+done
+for folder in game/*/; do
+  folder=${folder%/}
+  case " $game_floors " in
+    *" ${folder#game/} "*) ;;
+    *) echo "check-layers: $folder/ is on no floor: add it to the floors here and in CMakeLists.txt" >&2
+       found=1 ;;
+  esac
 done
 exit $found

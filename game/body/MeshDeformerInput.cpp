@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderers.h"
 #include "game/body/MeshDeformer.h"
-#include "game/creation/MakeSlimes.h"
+#include "game/body/SlimePointer.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void MeshDeformerInput::Update() {
     if (Input::GetMouseButtonDown(0)) MeshDeformer::mouseDown = true;
     if (Input::GetMouseButtonUp(0)) {
       MeshDeformer::mouseDown = false;
-      MakeSlimes::mouseMoving = false;
+      SlimePointer::moving = false;
     }
     return;
   }

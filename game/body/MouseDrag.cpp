@@ -1,7 +1,7 @@
 #include "game/body/MouseDrag.h"
 
 #include "engine/input/Input.h"
-#include "game/creation/MakeSlimes.h"
+#include "game/body/SlimePointer.h"
 
 void MouseDrag::Update() {
   if (engine::Input::GetMouseButtonUp(0))
@@ -12,10 +12,10 @@ void MouseDrag::OnPointerDrag() {
   using engine::Input;
   auto* source = audio.Get();
   if (Input::GetAxis("Mouse X") != 0.0f || Input::GetAxis("Mouse Y") != 0.0f) {
-    MakeSlimes::mouseMoving = true;
+    SlimePointer::moving = true;
     if (source && !source->isPlaying()) source->Play();
   } else {
     if (source) source->Stop();
-    MakeSlimes::mouseMoving = false;
+    SlimePointer::moving = false;
   }
 }

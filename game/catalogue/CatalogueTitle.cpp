@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Ui.h"
 #include "game/catalogue/SelectionScrollView.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 std::string CatalogueTitle::KeyOf(const std::string& title) {
   if (title == SelectionScrollView::kCreatedTitle) return "catalogue_created";

@@ -14,8 +14,8 @@
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/data/CheckedElement.h"
 #include "game/diagnostics/StaticScript.h"
-#include "game/play/DecorationLayer.h"
-#include "game/play/HtmlColor.h"
+#include "game/body/DecorationLayer.h"
+#include "game/body/HtmlColor.h"
 
 void HomeSlime::Update() {
   if (dressed_) return;

@@ -15,7 +15,7 @@
 #include "game/data/CheckedElement.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/StaticScript.h"
-#include "game/shell/mainMenuScript.h"
+#include "game/catalogue/CatalogueLoaded.h"
 
 namespace {
 
@@ -97,11 +97,11 @@ void SelectionScrollView::UserSlimeBowls() {
 void SelectionScrollView::CreatePreDefineSlimes() {
   if (definedSlimes.empty()) {
     engine::Log::Message("No Slimes define by Users");
-    mainMenuScript::dataLoaded = true;
+    CatalogueLoaded::dataLoaded = true;
     return;
   }
   for (SlimeCategory& category : definedSlimes) ReadyMadeSection(category);
-  mainMenuScript::dataLoaded = true;
+  CatalogueLoaded::dataLoaded = true;
 }
 
 void SelectionScrollView::ReadyMadeSection(SlimeCategory& category) {

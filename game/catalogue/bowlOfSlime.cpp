@@ -11,7 +11,7 @@
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/StaticScript.h"
-#include "game/play/HtmlColor.h"
+#include "game/body/HtmlColor.h"
 
 namespace {
 

@@ -17,11 +17,10 @@
 #include "game/data/SaveData.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/Constant.h"
-#include "game/play/HtmlColor.h"
-#include "game/play/KindFinish.h"
-#include "game/shell/ShowIfSet.h"
+#include "game/body/HtmlColor.h"
+#include "game/body/KindFinish.h"
+#include "game/interface/ShowIfSet.h"
 
-bool MakeSlimes::mouseMoving = false;
 
 namespace {
 

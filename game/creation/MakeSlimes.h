@@ -22,6 +22,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Ui.h"
+#include "game/body/SlimePointer.h"
 #include "game/data/UserSlimeData.h"
 
 class MeshDeformer;
@@ -78,7 +79,7 @@ class MakeSlimes : public engine::Component {
   glm::vec4 targetColor{1.0f};
   // True in a frame in which the pointer drags across the slime and moved; the drag timer
   // fills only while it is set.
-  static bool mouseMoving;
+  static inline bool& mouseMoving = SlimePointer::moving;
 
   // Step 0: the base picked (0 to 7).
   void ClickOnSlime(int index);

@@ -9,8 +9,8 @@
 #include "game/data/Coins.h"
 #include "game/data/PrefKeys.h"
 #include "game/host/Constant.h"
-#include "game/play/Data.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/host/Data.h"
+#include "game/interface/LocalizationManager.h"
 
 void ButtonMgr::Start() {
   // The buttons decide once, when their scene starts; without a bridge (a scene set up

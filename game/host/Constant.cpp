@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "game/host/HostApplication.h"
+#include "game/interface/LocalizationManager.h"
 
 engine::Ref<Constant> Constant::instance;
 
@@ -18,6 +19,11 @@ const char* Word(bool value) { return value ? "True" : "False"; }
 void Constant::Awake() {
   engine::Log::Message("Constant Start");
   if (!instance) instance = this;
+  // The string table asks the registered bridge for its language when none is stored yet.
+  LocalizationManager::bridgeLanguage = [] {
+    Constant* bridge = instance.Get();
+    return bridge ? bridge->Language : std::string();
+  };
   if (!rewardEvent) rewardEvent = std::make_shared<RewardEvent>();
 }
 

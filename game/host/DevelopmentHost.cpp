@@ -9,7 +9,7 @@
 #include "game/host/DevelopmentAdKit.h"
 #include "game/host/DevelopmentHostOverlay.h"
 #include "game/host/RewardNode.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 void DevelopmentHost::AttachNew(const HostFacts& facts) {
   engine::Log::Message(fmt::format("development host: channel {}, age {}, reward {}, adproj {}, status {}",

@@ -9,9 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Ui.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/LocalizationText.h"
-#include "game/shell/ScreenFit.h"
+#include "game/interface/LocalizationManager.h"
+#include "game/interface/LocalizationText.h"
+#include "game/interface/ScreenFit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/AdEventText.h"
-#include "game/play/Data.h"
+#include "game/host/Data.h"
 
 void Marina::onAdMarinaEventReceived(const std::string& eventText) {
   try {

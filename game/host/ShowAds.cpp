@@ -8,7 +8,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/ReelioScript.h"
 #include "game/host/VideoAdKit.h"
-#include "game/play/Data.h"
+#include "game/host/Data.h"
 
 void ShowAds::EnableRewarded() {
   if (rewarded) rewarded->SetActive(true);

@@ -8,7 +8,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/core/Scene.h"
 #include "game/data/PrefKeys.h"
-#include "game/play/Data.h"
+#include "game/host/Data.h"
 
 glm::vec3 WatchVideo::initialCamerPosition{0.0f};
 std::string WatchVideo::nameOfCanvas;

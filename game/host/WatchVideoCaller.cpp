@@ -1,7 +1,7 @@
 #include "game/host/WatchVideoCaller.h"
 
 #include "engine/core/Log.h"
-#include "game/play/Data.h"
+#include "game/host/Data.h"
 
 void WatchVideoCaller::RewardedVideoAdCaller() {
   engine::Log::Message("激励3");

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/host/Constant.h"
-#include "game/play/Data.h"
+#include "game/host/Data.h"
 #include "game/play/GenerateCoins.h"
 
 engine::Ref<GamePlayTimmer> GamePlayTimmer::_instance;
@@ -15,6 +15,9 @@ engine::Ref<GamePlayTimmer> GamePlayTimmer::_instance;
 void GamePlayTimmer::Awake() {
   engine::Log::Message("Instance Ok");
   if (!_instance) _instance = this;
+  Data::timeOutReward = [] {
+    if (GamePlayTimmer* timer = _instance.Get()) timer->GiveWatchReward();
+  };
 }
 
 void GamePlayTimmer::Start() { TimeCountDown(timeMaxInSeconds); }

@@ -10,7 +10,7 @@
 #include "engine/platform/NativeShare.h"
 #include "game/data/Coins.h"
 #include "game/diagnostics/StaticScript.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 void ShareScreenshot(engine::Component& owner, const std::string& subject, const std::string& text,
                      engine::GameObject* showAgain) {

@@ -13,10 +13,10 @@
 #include "game/data/CheckedElement.h"
 #include "game/data/SaveData.h"
 #include "game/diagnostics/StaticScript.h"
-#include "game/play/DecorationLayer.h"
+#include "game/body/DecorationLayer.h"
 #include "game/play/GamePlayTimmer.h"
-#include "game/play/HtmlColor.h"
-#include "game/play/KindFinish.h"
+#include "game/body/HtmlColor.h"
+#include "game/body/KindFinish.h"
 
 void SlimeMaking::Start() {
   SaveData::dataPath = SaveData::DefaultPath();

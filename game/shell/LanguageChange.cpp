@@ -3,7 +3,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Ui.h"
 #include "game/host/Constant.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 namespace {
 constexpr const char* kChineseCaption = "中文";

@@ -9,7 +9,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/shell/ClickHandling.h"
 #include "game/shell/ClickedDetactorAds.h"
-#include "game/shell/ShowIfSet.h"
+#include "game/interface/ShowIfSet.h"
 
 void MainMenuButton::Awake() {
   const int sounds = prefs::Get(prefs::kSounds);

@@ -3,7 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "game/data/PrefKeys.h"
-#include "game/shell/ShowIfSet.h"
+#include "game/interface/ShowIfSet.h"
 
 void MusicManager::Awake() {
   if (!prefs::Has(prefs::kMusic)) prefs::Set(prefs::kMusic, 1);

@@ -9,7 +9,7 @@
 #include "game/host/WatchVideo.h"
 #include "game/shell/ClickHandling.h"
 #include "game/shell/ClickedDetactorAds.h"
-#include "game/shell/ShowIfSet.h"
+#include "game/interface/ShowIfSet.h"
 
 namespace {
 constexpr const char* kPopUpHolder = "RewardedVideoCaller";

@@ -13,7 +13,6 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/Constant.h"
 
-bool mainMenuScript::dataLoaded = false;
 bool mainMenuScript::isCamera = false;
 
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Ui.h"
+#include "game/catalogue/CatalogueLoaded.h"
 
 class mainMenuScript : public engine::Component {
  public:
@@ -45,7 +46,7 @@ class mainMenuScript : public engine::Component {
   int _index = 0;
 
   // Raised by the catalogue when its list is built; cleared by the menu.
-  static bool dataLoaded;
+  static inline bool& dataLoaded = CatalogueLoaded::dataLoaded;
   // Set by the picture-slime button that carries a camera flag.
   static bool isCamera;
 

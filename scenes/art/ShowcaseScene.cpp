@@ -8,7 +8,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Ui.h"
-#include "game/shell/LocalizationText.h"
+#include "game/interface/LocalizationText.h"
 
 namespace art {
 namespace {

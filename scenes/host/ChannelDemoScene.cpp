@@ -7,7 +7,7 @@
 #include "game/host/Constant.h"
 #include "game/host/Health.h"
 #include "game/host/HostApplication.h"
-#include "game/shell/LocalizationText.h"
+#include "game/interface/LocalizationText.h"
 #include "scenes/SceneKit.h"
 #include "scenes/host/HealthScene.h"
 #include "scenes/host/HostBridgeObject.h"

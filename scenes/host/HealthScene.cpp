@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "game/host/Health.h"
-#include "game/shell/LocalizationText.h"
+#include "game/interface/LocalizationText.h"
 #include "scenes/SceneKit.h"
 #include "scenes/host/HostBridgeObject.h"
 

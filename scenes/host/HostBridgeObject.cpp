@@ -7,7 +7,7 @@
 #include "game/host/Marina.h"
 #include "game/host/ReelioScript.h"
 #include "game/host/RewardNode.h"
-#include "game/play/Data.h"
+#include "game/host/Data.h"
 
 namespace scenes {
 

@@ -26,7 +26,7 @@
 #include "game/data/SlimeFileFormat.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/shell/LoadingScreen.h"
-#include "game/shell/LocalizationText.h"
+#include "game/interface/LocalizationText.h"
 #include "game/shell/PopUpEntrance.h"
 #include "game/shell/RateUs.h"
 #include "game/shell/mainMenuScript.h"

@@ -14,7 +14,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/picture/CameraNotice.h"
 #include "game/picture/PhotoSlime.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 #include "scenes/SceneKit.h"
 #include "scenes/picture/PictureArt.h"
 #include "scenes/play/BowlOnTable.h"

@@ -5,7 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/ui/Ui.h"
-#include "game/shell/LocalizationText.h"
+#include "game/interface/LocalizationText.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {

@@ -16,7 +16,7 @@
 #include "game/shell/PopUpEntrance.h"
 #include "game/shell/RowOfVisible.h"
 #include "game/shell/ScaleHelperSplash.h"
-#include "game/shell/ScreenFit.h"
+#include "game/interface/ScreenFit.h"
 #include "game/shell/StoreLinks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/shell/Backdrop.h"

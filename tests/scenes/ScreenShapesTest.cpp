@@ -1,7 +1,7 @@
 // Every phone shape shows the whole of a portrait layout: the interface's reference fits
 // whole, the 3D views keep their width, and the sprite buttons stay where the interface
 // puts them.
-#include "game/shell/ScreenFit.h"
+#include "game/interface/ScreenFit.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "render/PassTimes.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/art/ShowcaseScene.h"
-#include "game/shell/LocalizationText.h"
+#include "game/interface/LocalizationText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/catalogue/CatalogueFixture.h"
 
 #include "game/catalogue/CatalogueTitle.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 using Rows = std::vector<std::string>;
 

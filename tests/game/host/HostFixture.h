@@ -21,8 +21,8 @@
 #include "game/host/HostApplication.h"
 #include "game/host/RewardNode.h"
 #include "game/host/VideoAdKit.h"
-#include "game/play/Data.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/host/Data.h"
+#include "game/interface/LocalizationManager.h"
 
 class RecordingHost : public HostApplication {
  public:

@@ -10,7 +10,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/PlayFixture.h"
 #include "game/play/ShareScreenshot.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
 #include "game/host/Constant.h"
-#include "game/play/Data.h"
+#include "game/host/Data.h"
 #include "game/play/GamePlayTimmer.h"
 #include "game/play/GenerateCoins.h"
 #include "game/play/SlimeMaking.h"

@@ -18,7 +18,7 @@
 #include "game/body/MouseDrag.h"
 #include "game/body/SlimeLook.h"
 #include "game/creation/MakeSlimes.h"
-#include "game/play/HtmlColor.h"
+#include "game/body/HtmlColor.h"
 #include "scenes/art/GeneratedArt.h"
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 // Colour codes as the slime records keep them.
 #include <gtest/gtest.h>
 
-#include "game/play/HtmlColor.h"
+#include "game/body/HtmlColor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/play/HtmlColor.h"
+#include "game/body/HtmlColor.h"
 
 #include <string>
 

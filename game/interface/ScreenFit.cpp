@@ -1,4 +1,4 @@
-#include "game/shell/ScreenFit.h"
+#include "game/interface/ScreenFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/play/Data.h"
+#include "game/host/Data.h"
 
 #include <fmt/format.h>
 
@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "game/data/Coins.h"
 #include "game/host/Constant.h"
-#include "game/play/GamePlayTimmer.h"
 
 bool Data::isTimeOut = false;
+std::function<void()> Data::timeOutReward;
 
 namespace {
 
@@ -16,7 +16,7 @@ void PayReward() {
   engine::Log::Message("Reward Received");
   if (Data::isTimeOut) {
     Data::isTimeOut = false;
-    if (GamePlayTimmer* timer = GamePlayTimmer::_instance.Get()) timer->GiveWatchReward();
+    if (Data::timeOutReward) Data::timeOutReward();
     return;
   }
   std::int32_t total = AddCoins(300);

@@ -1,4 +1,4 @@
-#include "game/play/DecorationLayer.h"
+#include "game/body/DecorationLayer.h"
 
 #include "game/data/CheckedElement.h"
 

@@ -1,8 +1,8 @@
-#include "game/shell/LocalizationText.h"
+#include "game/interface/LocalizationText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Ui.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 void LocalizationText::Apply() {
   auto* label = gameObject().GetComponent<engine::Text>();

@@ -1,11 +1,12 @@
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/assets/Resources.h"
-#include "game/host/Constant.h"
+
+std::function<std::string()> LocalizationManager::bridgeLanguage;
 
 namespace {
 
@@ -89,8 +90,8 @@ LocalizationManager* LocalizationManager::GetInstance() {
     // The table is kept even when refused: it is read only once per run, and an empty table
     // gives no text instead of failing every frame.
     if (!engine::PlayerPrefs::HasKey(mytextlang)) {
-      Constant* bridge = Constant::instance.Get();
-      engine::PlayerPrefs::SetString(mytextlang, bridge && bridge->Language == english ? english : chinese);
+      std::string hostLanguage = bridgeLanguage ? bridgeLanguage() : std::string();
+      engine::PlayerPrefs::SetString(mytextlang, hostLanguage == english ? english : chinese);
     }
     slot = std::move(made);
     slot->setLang(engine::PlayerPrefs::GetString(mytextlang, ""));

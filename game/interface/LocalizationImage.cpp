@@ -1,8 +1,8 @@
-#include "game/shell/LocalizationImage.h"
+#include "game/interface/LocalizationImage.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Ui.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/interface/LocalizationManager.h"
 
 void LocalizationImage::Choose() {
   auto* image = gameObject().GetComponent<engine::Image>();

@@ -8,8 +8,8 @@
 
 #include "game/host/ButtonMgr.h"
 #include "game/shell/LanguageChange.h"
-#include "game/shell/LocalizationImage.h"
-#include "game/shell/LocalizationText.h"
+#include "game/interface/LocalizationImage.h"
+#include "game/interface/LocalizationText.h"
 #include "game/shell/USE.h"
 
 class LocalizationTest : public HostTest {

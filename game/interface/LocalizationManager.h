@@ -3,6 +3,7 @@
 // "lang": one entry a line, "key=Chinese text=English text". The language follows the
 // preference "lang" at every access.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ class LocalizationManager {
   // fewer than three fields, a repeated key) is refused as a whole: the maps stay empty and
   // *error names the line.
   bool Parse(std::string_view text, std::string* error);
+
+  // The host bridge's language ("en" or "zh"), asked once when no language is stored yet;
+  // the bridge fills it when it wakes. Empty (or answering "") reads as Chinese.
+  static std::function<std::string()> bridgeLanguage;
 
   // Drops the table so the next access builds it again (tests).
   static void ResetForTests();

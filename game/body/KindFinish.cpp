@@ -1,4 +1,4 @@
-#include "game/play/KindFinish.h"
+#include "game/body/KindFinish.h"
 
 std::optional<KindFinish> KindFinishOf(SlimeType type) {
   switch (type) {

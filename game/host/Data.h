@@ -12,6 +12,9 @@ class Data : public engine::Component {
   // The time-out mark: set by GamePlayTimmer::CallVideoAd right before its request, cleared
   // by the shared reward callback. Lives for the whole run, never stored.
   static bool isTimeOut;
+  // What a reward paid after the time ran out does instead of the 300 coins: the play timer
+  // fills it when it wakes (its watch reward, while the timer is there).
+  static std::function<void()> timeOutReward;
 
   // Asks the bridge for a rewarded video with the shared reward callback.
   static void RewardedAdWatched();
