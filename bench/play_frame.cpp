@@ -28,6 +28,7 @@
 #include "game/creation/MakeSlimes.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ bool OpenPlayScene() {
 }
 
 void Pointer(engine::InputEvent::Type type, glm::vec2 at) {
-  engine::InputEvent e;
-  e.type = type;
-  e.position = at;
-  e.button = 0;
-  engine::Input::Queue(e);
+  support::QueuePointer(type, at);
 }
 
 // Where the slime's top shows on screen (pixels, origin bottom-left).

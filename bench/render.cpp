@@ -37,6 +37,7 @@
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"
 #include "scenes/art/GeneratedArt.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -149,10 +150,7 @@ void BM_PlaySceneDragging(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) runtime.Step();
   // The slime sits at the middle of the screen, a little above it.
   const glm::vec2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.47f};
-  engine::InputEvent press;
-  press.type = engine::InputEvent::Type::PointerDown;
-  press.position = centre;
-  engine::Input::Queue(press);
+  support::QueuePointer(engine::InputEvent::Type::PointerDown, centre);
   runtime.Step();
 
   engine::PassTimes passes;
@@ -164,10 +162,7 @@ void BM_PlaySceneDragging(benchmark::State& state) {
   for (auto _ : state) {
     // Back and forth across the slime, about a finger's speed.
     t += 1.0f / 60.0f;
-    engine::InputEvent move;
-    move.type = engine::InputEvent::Type::PointerMove;
-    move.position = centre + glm::vec2(std::sin(t * 2.6f) * 110.0f, std::sin(t * 1.7f) * 45.0f);
-    engine::Input::Queue(move);
+    support::QueuePointer(engine::InputEvent::Type::PointerMove, centre + glm::vec2(std::sin(t * 2.6f) * 110.0f, std::sin(t * 1.7f) * 45.0f));
     const auto start = std::chrono::steady_clock::now();
     runtime.Step();
     frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -182,10 +177,7 @@ void BM_PlaySceneDragging(benchmark::State& state) {
       state.counters[key + "_median"] = times.Percentile(0.5);
       state.counters[key + "_p95"] = times.Percentile(0.95);
     }
-  engine::InputEvent release;
-  release.type = engine::InputEvent::Type::PointerUp;
-  release.position = centre;
-  engine::Input::Queue(release);
+  support::QueuePointer(engine::InputEvent::Type::PointerUp, centre);
   runtime.Step();
 }
 

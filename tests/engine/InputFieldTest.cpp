@@ -11,6 +11,7 @@
 #include "engine/ui/Ui.h"
 
 #include "EngineFixture.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -53,18 +54,10 @@ class InputFieldTest : public EngineTest {
     Frames(2);
   }
   static void Pointer(InputEvent::Type type, glm::vec2 at) {
-    InputEvent e;
-    e.type = type;
-    e.position = at;
-    engine::Input::Queue(e);
+    support::QueuePointer(type, at);
   }
   static void KeyPress(Key key) {
-    InputEvent e;
-    e.type = InputEvent::Type::KeyDown;
-    e.key = key;
-    engine::Input::Queue(e);
-    e.type = InputEvent::Type::KeyUp;
-    engine::Input::Queue(e);
+    support::QueueKeyPress(key);
   }
   void Type(std::string_view text) {
     TextInput::QueueText(text);
@@ -159,19 +152,14 @@ TEST_F(InputFieldTest, WhileTheInputMethodComposesItsTextShowsAtTheCaretAndTheKe
 TEST_F(InputFieldTest, HeldBackspaceRepeatsAfterAPause) {
   PressAt(kOnField);
   Type("abcdefghijklmnopqrstuvwxyz");
-  InputEvent down;
-  down.type = InputEvent::Type::KeyDown;
-  down.key = Key::Backspace;
-  engine::Input::Queue(down);
+  support::QueueKey(InputEvent::Type::KeyDown, Key::Backspace);
   Frames(1);
   EXPECT_EQ(field->text().size(), 25u);
   Frames(20);  // 0.4 s at 0.02 s a frame: still the pause
   EXPECT_EQ(field->text().size(), 25u);
   Frames(13);  // 0.68 s held: repeats at 0.45, 0.5, 0.55, 0.6 and 0.65 s
   EXPECT_EQ(field->text().size(), 20u);
-  InputEvent up = down;
-  up.type = InputEvent::Type::KeyUp;
-  engine::Input::Queue(up);
+  support::QueueKey(InputEvent::Type::KeyUp, Key::Backspace);
   Frames(10);
   EXPECT_EQ(field->text().size(), 20u);
 }

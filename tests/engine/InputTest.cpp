@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 
 #include "EngineFixture.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -9,18 +10,11 @@ using engine::Input;
 using engine::InputEvent;
 
 void Pointer(InputEvent::Type type, float x, float y) {
-  InputEvent e;
-  e.type = type;
-  e.position = {x, y};
-  Input::Queue(e);
+  support::QueuePointer(type, {x, y});
 }
 
 void Finger(InputEvent::Type type, int id, float x, float y) {
-  InputEvent e;
-  e.type = type;
-  e.fingerId = id;
-  e.position = {x, y};
-  Input::Queue(e);
+  support::QueueFinger(type, id, {x, y});
 }
 
 class InputTest : public EngineTest {};
@@ -75,13 +69,7 @@ TEST_F(InputTest, MultiTouchSwitchOffReportsOnlyTheFirstTouch) {
 }
 
 TEST_F(InputTest, KeysGoDownAndUpInTheirFrames) {
-  InputEvent down;
-  down.type = InputEvent::Type::KeyDown;
-  down.key = engine::Key::Escape;
-  InputEvent up = down;
-  up.type = InputEvent::Type::KeyUp;
-  Input::Queue(down);
-  Input::Queue(up);
+  support::QueueKeyPress(engine::Key::Escape);
   Frames(1);
   EXPECT_TRUE(Input::GetKeyDown(engine::Key::Escape));
   EXPECT_TRUE(Input::GetKey(engine::Key::Escape));

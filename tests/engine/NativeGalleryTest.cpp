@@ -14,6 +14,7 @@
 #include "engine/ui/Ui.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -132,10 +133,7 @@ TEST_F(NativeGalleryTest, CancelAnswersWithItsReasonAndAnEmptyFolderSaysSo) {
   EXPECT_EQ(errors.back(), "closed");
   // The back key cancels too.
   Open();
-  engine::InputEvent back;
-  back.type = engine::InputEvent::Type::KeyDown;
-  back.key = engine::Key::Escape;
-  engine::Input::Queue(back);
+  support::QueueKey(engine::InputEvent::Type::KeyDown, engine::Key::Escape);
   Settle(2);
   EXPECT_EQ(errors.size(), 3u);
   EXPECT_FALSE(NativeGallery::pickerOpen());

@@ -5,6 +5,7 @@
 #include "engine/render/Renderers.h"
 
 #include "EngineFixture.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -116,10 +117,7 @@ TEST_F(PhysicsTest, PointerHooksFollowAPressOnTheCollider) {
   MakeCamera()->transform().localPosition = {0, 0, -10};
   auto* blob = Sphere("blob", {0, 0, 0}, 1.0f)->AddComponent<PointerLog>();
   auto queue = [](engine::InputEvent::Type t, glm::vec2 p) {
-    engine::InputEvent e;
-    e.type = t;
-    e.position = p;
-    engine::Input::Queue(e);
+    support::QueuePointer(t, p);
   };
   queue(engine::InputEvent::Type::PointerDown, {270, 480});
   Frames(3);  // held still: dragged every frame after the press

@@ -7,6 +7,7 @@
 #include "engine/ui/Ui.h"
 
 #include "EngineFixture.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -41,18 +42,12 @@ class UiTest : public EngineTest {
     return e;
   }
   void Pointer(engine::InputEvent::Type type, glm::vec2 p) {
-    engine::InputEvent e;
-    e.type = type;
-    e.position = p;
-    engine::Input::Queue(e);
+    support::QueuePointer(type, p);
     Frames(1);
   }
   void Tap(glm::vec2 p) {
     for (auto t : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
-      engine::InputEvent e;
-      e.type = t;
-      e.position = p;
-      engine::Input::Queue(e);
+      support::QueuePointer(t, p);
     }
     Frames(2);
   }
@@ -141,14 +136,9 @@ TEST_F(UiTest, ScrollListLaysOutChildrenInSiblingOrderAndScrollsByDragging) {
   EXPECT_FLOAT_EQ(bar->size, 0.5f);
   EXPECT_FLOAT_EQ(list->verticalNormalizedPosition, 1.0f);
   // Drag up by 250 screen pixels = 500 canvas units: halfway down the 1000 of overflow.
-  engine::InputEvent e;
-  e.type = engine::InputEvent::Type::PointerDown;
-  e.position = {270, 400};
-  engine::Input::Queue(e);
+  support::QueuePointer(engine::InputEvent::Type::PointerDown, {270, 400});
   Frames(1);
-  e.type = engine::InputEvent::Type::PointerMove;
-  e.position = {270, 650};
-  engine::Input::Queue(e);
+  support::QueuePointer(engine::InputEvent::Type::PointerMove, {270, 650});
   Frames(1);
   EXPECT_NEAR(list->verticalNormalizedPosition, 0.5f, 1e-4f);
 }
@@ -199,13 +189,8 @@ TEST_F(UiTest, TheWheelScrollsTheListUnderThePointerOnly) {
   for (const char* n : {"row0", "row1", "row2", "row3"}) Element(*list->content, n, {0.5f, 1.0f}, {1000, 500});
   Frames(1);
   auto turn = [&](glm::vec2 at, float notches) {
-    engine::InputEvent e;
-    e.type = engine::InputEvent::Type::PointerMove;
-    e.position = at;
-    engine::Input::Queue(e);
-    e.type = engine::InputEvent::Type::Wheel;
-    e.wheel = notches;
-    engine::Input::Queue(e);
+    support::QueuePointer(engine::InputEvent::Type::PointerMove, at);
+    support::QueueWheel(notches);
     Frames(1);
   };
   // Five notches down is 500 of the 1000 canvas units of overflow; up again goes back.

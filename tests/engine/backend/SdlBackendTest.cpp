@@ -22,6 +22,7 @@
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "game/interface/LocalizationText.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -271,10 +272,7 @@ TEST_F(SdlBackendTest, AButtonShowsItsPressedTint) {
   GameObject* button = Find("Play Button");
   const glm::vec4 r = button->GetComponent<engine::RectTransform>()->ScreenRect();
   const glm::vec2 spot{r.x + r.z * 0.9f, r.y + r.w * 0.5f};  // the face, right of the label
-  engine::InputEvent press;
-  press.type = engine::InputEvent::Type::PointerDown;
-  press.position = spot;
-  engine::Input::Queue(press);
+  support::QueuePointer(engine::InputEvent::Type::PointerDown, spot);
   Texture2D down = Frame();
   ASSERT_TRUE(button->GetComponent<engine::Button>()->isPressed());
   EXPECT_LT(Luma(At(down, spot)), Luma(At(up, spot)) - 15);

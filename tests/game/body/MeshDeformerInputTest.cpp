@@ -13,6 +13,7 @@
 #include "game/body/VertexAllignment.h"
 #include "game/creation/MakeSlimes.h"
 #include "tests/game/body/MeshDeformerTestAccess.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -55,17 +56,10 @@ class MeshDeformerInputTest : public EngineTest {
   }
   glm::vec2 Pixel(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
   void Pointer(InputEvent::Type type, glm::vec2 at) {
-    InputEvent e;
-    e.type = type;
-    e.position = at;
-    engine::Input::Queue(e);
+    support::QueuePointer(type, at);
   }
   void Finger(InputEvent::Type type, int id, glm::vec2 at) {
-    InputEvent e;
-    e.type = type;
-    e.fingerId = id;
-    e.position = at;
-    engine::Input::Queue(e);
+    support::QueueFinger(type, id, at);
   }
   // Runs a frame and returns the pushes each slime received in it.
   std::vector<std::size_t> Frame(std::initializer_list<MeshDeformer*> slimes) {

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "game/creation/WorkshopFixture.h"
 #include "game/data/SaveData.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ constexpr const char* kMercuryFile =
     R"("userCreated":true,"price":1000,"isLocked":false}})";
 
 void KeyDown(Key key) {
-  engine::InputEvent down;
-  down.type = engine::InputEvent::Type::KeyDown;
-  down.key = key;
-  engine::Input::Queue(down);
-  engine::InputEvent up = down;
-  up.type = engine::InputEvent::Type::KeyUp;
-  engine::Input::Queue(up);
+  support::QueueKeyPress(key);
 }
 
 TEST_F(WorkshopTest, AWholeRunWithThePointerMakesSavesAndSelectsTheSlime) {

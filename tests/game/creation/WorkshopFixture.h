@@ -34,6 +34,7 @@
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/Constant.h"
 #include "support/TempFolder.h"
+#include "support/QueueInput.h"
 
 class WorkshopTest : public EngineTest {
  protected:
@@ -138,10 +139,7 @@ class WorkshopTest : public EngineTest {
   // The pointer on the slime: a press, frames that move it a few pixels or rest, a release.
   glm::vec2 SlimePixel() const { return glm::vec2(camera->WorldToScreenPoint(body->transform().position())); }
   void Pointer(engine::InputEvent::Type type, glm::vec2 at) {
-    engine::InputEvent e;
-    e.type = type;
-    e.position = at;
-    engine::Input::Queue(e);
+    support::QueuePointer(type, at);
   }
   void Press() {
     pointer = SlimePixel();

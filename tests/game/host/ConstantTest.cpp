@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -191,10 +192,7 @@ TEST_F(HostTest, TheReceiverSurvivesSceneLoadsAndDeleteErasesEveryPreference) {
   ASSERT_TRUE(Constant::instance);
   engine::PlayerPrefs::SetInt("coins", 450);
   engine::PlayerPrefs::SetString("lang", "en");
-  engine::InputEvent press;
-  press.type = engine::InputEvent::Type::KeyDown;
-  press.key = engine::Key::Delete;
-  engine::Input::Queue(press);
+  support::QueueKey(engine::InputEvent::Type::KeyDown, engine::Key::Delete);
   Frames(1);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("coins"));
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("lang"));
@@ -211,17 +209,12 @@ TEST_F(HostTest, DeleteInAFocusedTextFieldErasesNoPreference) {
   field->SetText("Gloop");
   field->ActivateInputField();
   engine::PlayerPrefs::SetInt("coins", 450);
-  engine::InputEvent press;
-  press.type = engine::InputEvent::Type::KeyDown;
-  press.key = engine::Key::Delete;
-  engine::Input::Queue(press);
+  support::QueueKey(engine::InputEvent::Type::KeyDown, engine::Key::Delete);
   Frames(1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 450);
   field->DeactivateInputField();
-  press.type = engine::InputEvent::Type::KeyUp;
-  engine::Input::Queue(press);
-  press.type = engine::InputEvent::Type::KeyDown;
-  engine::Input::Queue(press);
+  support::QueueKey(engine::InputEvent::Type::KeyUp, engine::Key::Delete);
+  support::QueueKey(engine::InputEvent::Type::KeyDown, engine::Key::Delete);
   Frames(2);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("coins")) << "without focus Delete erases as before";
 }

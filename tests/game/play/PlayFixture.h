@@ -32,6 +32,7 @@
 #include "game/play/GenerateCoins.h"
 #include "game/play/SlimeMaking.h"
 #include "support/TempFolder.h"
+#include "support/QueueInput.h"
 
 class PlayTest : public EngineTest {
  protected:
@@ -143,11 +144,7 @@ class PlayTest : public EngineTest {
   static void Move(glm::vec2 to) { Queue(engine::InputEvent::Type::PointerMove, to); }
   static void Release(glm::vec2 at) { Queue(engine::InputEvent::Type::PointerUp, at); }
   static void Queue(engine::InputEvent::Type type, glm::vec2 at) {
-    engine::InputEvent e;
-    e.type = type;
-    e.position = at;
-    e.button = 0;
-    engine::Input::Queue(e);
+    support::QueuePointer(type, at);
   }
 
   // Open to the case tables of the tests.

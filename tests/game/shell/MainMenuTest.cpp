@@ -23,17 +23,12 @@
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/RateUs.h"
 #include "game/shell/mainMenuScript.h"
+#include "support/QueueInput.h"
 
 namespace {
 
 void PressBack() {
-  engine::InputEvent down;
-  down.type = engine::InputEvent::Type::KeyDown;
-  down.key = engine::Key::Escape;
-  engine::Input::Queue(down);
-  engine::InputEvent up = down;
-  up.type = engine::InputEvent::Type::KeyUp;
-  engine::Input::Queue(up);
+  support::QueueKeyPress(engine::Key::Escape);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Physics.h"
 #include "engine/render/Renderers.h"
+#include "support/QueueInput.h"
 
 // Records every operation run on it, by name.
 class OperationRecorder : public engine::Component {
@@ -35,17 +36,10 @@ class ShellTest : public HostTest {
   }
 
   static void Finger(engine::InputEvent::Type type, int id, glm::vec2 at) {
-    engine::InputEvent e;
-    e.type = type;
-    e.fingerId = id;
-    e.position = at;
-    engine::Input::Queue(e);
+    support::QueueFinger(type, id, at);
   }
   static void Mouse(engine::InputEvent::Type type, glm::vec2 at) {
-    engine::InputEvent e;
-    e.type = type;
-    e.position = at;
-    engine::Input::Queue(e);
+    support::QueuePointer(type, at);
   }
   // A press (the mouse, which is also touch 0) that the next frame sees begin.
   void Press(glm::vec2 at) {

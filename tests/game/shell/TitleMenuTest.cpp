@@ -10,6 +10,7 @@
 #include "game/shell/ClickedDetactorAds.h"
 #include "game/shell/MainMenuBtn.h"
 #include "game/shell/MainMenuButton.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -73,13 +74,9 @@ class TitleMenuTest : public ShellTest {
     Frames(1);
   }
   void Back() {
-    engine::InputEvent e;
-    e.type = engine::InputEvent::Type::KeyDown;
-    e.key = engine::Key::Escape;
-    engine::Input::Queue(e);
+    support::QueueKey(engine::InputEvent::Type::KeyDown, engine::Key::Escape);
     Frames(1);
-    e.type = engine::InputEvent::Type::KeyUp;
-    engine::Input::Queue(e);
+    support::QueueKey(engine::InputEvent::Type::KeyUp, engine::Key::Escape);
     Frames(1);
   }
   // Which dialog is open: "rate", "exit" or "".

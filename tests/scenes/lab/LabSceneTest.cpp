@@ -9,6 +9,7 @@
 #include "engine/ui/Ui.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
+#include "support/QueueInput.h"
 
 namespace {
 
@@ -32,18 +33,14 @@ TEST_F(LabSceneTest, APressDentsTheSlimeAndItSpringsBackAfterRelease) {
   EXPECT_GE(rest.vertexCount(), 10000);
 
   const glm::vec3 top = slime->transform().TransformPoint(rest.vertices()[0]);
-  engine::InputEvent press;
-  press.type = engine::InputEvent::Type::PointerDown;
-  press.position = glm::vec2(engine::Camera::main()->WorldToScreenPoint(top));
-  engine::Input::Queue(press);
+  const glm::vec2 onTop(engine::Camera::main()->WorldToScreenPoint(top));
+  support::QueuePointer(engine::InputEvent::Type::PointerDown, onTop);
   Frames(15);
   EXPECT_TRUE(MeshDeformer::mouseDown);
   const float dent = LargestOffset(*slime->mesh(), rest);
   EXPECT_GT(dent, 0.02f);
 
-  engine::InputEvent release = press;
-  release.type = engine::InputEvent::Type::PointerUp;
-  engine::Input::Queue(release);
+  support::QueuePointer(engine::InputEvent::Type::PointerUp, onTop);
   Frames(300);
   EXPECT_FALSE(MeshDeformer::mouseDown);
   EXPECT_LT(LargestOffset(*slime->mesh(), rest), dent * 0.05f);
