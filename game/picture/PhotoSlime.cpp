@@ -66,6 +66,7 @@ void PhotoSlime::LoadAnImage() {
     texts.cancel = Localized("gallery_cancel", texts.cancel);
     texts.empty = Localized("gallery_empty", texts.empty);
     texts.loading = Localized("loading", texts.loading);
+    texts.listCut = Localized("gallery_cut", texts.listCut);
     engine::NativeGallery::SetTexts(std::move(texts));
     engine::Ref<PhotoSlime> self(this);
     engine::NativeGallery::GetImageFromGallery(

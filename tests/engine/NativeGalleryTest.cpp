@@ -1,13 +1,18 @@
-// The desktop gallery: which files it lists, its picker (thumbnails, picking, cancelling, a
-// folder of hundreds), and the scripted pick.
+// The desktop gallery: which folder and files it lists, its picker (listed and thumbnailed in
+// the background, picking, cancelling, a folder of hundreds or of more than it lists), and the
+// scripted pick.
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/EngineFixture.h"
+#include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/platform/NativeGallery.h"
 #include "engine/store/Settings.h"
@@ -57,6 +62,11 @@ class NativeGalleryTest : public EngineTest {
     engine::GameObject* picker = Picker();
     return picker ? picker->FindDeep(name) : nullptr;
   }
+  std::string LabelText(const char* name) const {
+    engine::GameObject* picker = Picker();
+    engine::GameObject* label = picker ? picker->FindDeep(name) : nullptr;
+    return label ? label->GetComponent<engine::Text>()->text : std::string();
+  }
   bool HasThumbnail(const std::string& name) const {
     engine::GameObject* tile = Tile(name);
     engine::GameObject* thumb = tile ? tile->FindDeep("Thumbnail") : nullptr;
@@ -81,13 +91,100 @@ TEST_F(NativeGalleryTest, ListsPngAndJpegFilesNewestFirstAndNothingElse) {
   EXPECT_TRUE(NativeGallery::ListPictures(folder + "/missing").empty());
 }
 
+// A big folder takes a while to list: the picker opens at once saying so, and the tiles come
+// in a later frame, the frame never waiting for the folder.
+TEST_F(NativeGalleryTest, ThePickerOpensAtOnceAndItsFolderIsListedInTheBackground) {
+  Add("beach.jpg", 8, 8);
+  Open();
+  ASSERT_NE(Picker(), nullptr);
+  EXPECT_TRUE(NativeGallery::pickerOpen());
+  EXPECT_EQ(Tile("beach.jpg"), nullptr) << "the folder was listed inside the frame that opened the picker";
+  EXPECT_EQ(LabelText("Loading"), "Loading...");
+  Settle();
+  ASSERT_NE(Tile("beach.jpg"), nullptr);
+  EXPECT_EQ(Picker()->FindDeep("Loading"), nullptr);
+  EXPECT_EQ(Picker()->FindDeep("Count"), nullptr) << "a folder listed whole says no count";
+  // A picker closed before its list came builds nothing.
+  NativeGallery::Cancel();
+  Frames(1);
+  Open();
+  NativeGallery::Cancel();
+  Settle(2);
+  EXPECT_EQ(Picker(), nullptr);
+  EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(NativeGalleryTest, AFolderOfMoreThanItListsSaysHowManyOfHowManyAreShown) {
+  // Files by their names only: the listing never opens them, and a thumbnail that cannot be
+  // made leaves its tile plain.
+  const int total = NativeGallery::kMaxListed + 26;
+  for (int i = 0; i < total; ++i) std::ofstream(folder + "/p" + std::to_string(10000 + i) + ".png") << "x";
+  std::size_t found = 0;
+  EXPECT_EQ(NativeGallery::ListPictures(folder, &found).size(), static_cast<std::size_t>(NativeGallery::kMaxListed));
+  EXPECT_EQ(found, static_cast<std::size_t>(total));
+  Open();
+  Settle();
+  EXPECT_EQ(LabelText("Count"), "2000 of 2026 pictures");
+  NativeGallery::Cancel();
+  Settle();
+  NativeGallery::SetTexts({"我的图片", "取消", "这里还没有图片", "加载中…", "closed", "共 {1} 张图片，显示最新的 {0} 张"});
+  Open();
+  EXPECT_EQ(LabelText("Loading"), "加载中…");
+  Settle();
+  EXPECT_EQ(LabelText("Count"), "共 2026 张图片，显示最新的 2000 张");
+}
+
+// The gallery and the share look for the player's pictures folder the same way: the
+// environment's XDG_PICTURES_DIR, else the desktop's user-dirs file, else ~/Pictures.
+TEST_F(NativeGalleryTest, TheGalleryAndTheShareFindThePicturesFolderByOneRule) {
+  engine::Settings::Clear();  // no gallery.folder
+  struct SavedEnv {
+    const char* name;
+    std::optional<std::string> value;
+    explicit SavedEnv(const char* n) : name(n) {
+      if (const char* v = std::getenv(n)) value = v;
+    }
+    ~SavedEnv() { value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name); }
+  };
+  const SavedEnv savedHome("HOME"), savedConfig("XDG_CONFIG_HOME"), savedPictures("XDG_PICTURES_DIR");
+  const std::string home = folder + "/home";
+  fs::create_directories(home + "/.config");
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  engine::Application::SetPicturesPath({});
+  struct Case {
+    const char* what;
+    const char* env;       // XDG_PICTURES_DIR, or none
+    const char* userDirs;  // the user-dirs file's line, or no file
+    std::string want;
+  };
+  const Case cases[] = {
+      {"nothing set", nullptr, nullptr, home + "/Pictures"},
+      {"the user-dirs file", nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\"", home + "/Bilder"},
+      {"the environment", "/srv/pics", nullptr, "/srv/pics"},
+      {"the environment before the file", "/srv/pics", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", "/srv/pics"},
+      {"a relative environment value is no folder", "pics", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", home + "/Bilder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.env ? ::setenv("XDG_PICTURES_DIR", c.env, 1) : ::unsetenv("XDG_PICTURES_DIR");
+    fs::remove(home + "/.config/user-dirs.dirs");
+    if (c.userDirs) std::ofstream(home + "/.config/user-dirs.dirs") << "# written by the desktop\n" << c.userDirs << "\n";
+    EXPECT_EQ(NativeGallery::picturesFolder(), c.want);
+    EXPECT_EQ(engine::Application::desktopPicturesFolder(), c.want);
+    if (c.want.rfind(home, 0) == 0) {
+      EXPECT_EQ(engine::Application::picturesPath(), c.want + "/Gloopery");
+    }
+  }
+}
+
 TEST_F(NativeGalleryTest, APickedTileAnswersOnceWithItsPictureAtTheAskedSize) {
   const std::string path = Add("beach.jpg", 4000, 3000);
   Open();
   ASSERT_NE(Picker(), nullptr);
   EXPECT_TRUE(NativeGallery::pickerOpen());
-  ASSERT_NE(Tile("beach.jpg"), nullptr);
   Settle(2);
+  ASSERT_NE(Tile("beach.jpg"), nullptr);
   EXPECT_TRUE(HasThumbnail("beach.jpg"));
 
   Tile("beach.jpg")->GetComponent<engine::Button>()->Click();
@@ -118,6 +215,7 @@ TEST_F(NativeGalleryTest, InARealTimeRunThumbnailsAndThePickAreMadeInTheBackgrou
 
 TEST_F(NativeGalleryTest, CancelAnswersWithItsReasonAndAnEmptyFolderSaysSo) {
   Open();
+  Settle();
   ASSERT_NE(Picker(), nullptr);
   EXPECT_NE(Picker()->FindDeep("Empty"), nullptr);
   Picker()->FindDeep("Cancel")->GetComponent<engine::Button>()->Click();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -61,6 +62,23 @@ std::string ReadFirstMatch(const char* file, const std::string& prefix) {
   return {};
 }
 
+// An absolute folder named by the environment, else by the user-dirs file ($HOME may start
+// it), as the desktop's own xdg-user-dir reads them.
+std::string PicturesFolderFromDesktop(const std::string& home) {
+  if (std::string env = EnvOr("XDG_PICTURES_DIR", ""); !env.empty() && env.front() == '/') return env;
+  const std::string config = EnvOr("XDG_CONFIG_HOME", home.empty() ? std::string() : home + "/.config");
+  if (config.empty()) return {};
+  std::ifstream in(config + "/user-dirs.dirs");
+  for (std::string line; std::getline(in, line);) {
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    if (line.rfind(kKey, 0) != 0 || line.size() < kKey.size() + 1 || line.back() != '"') continue;
+    std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    if (!value.empty() && value.front() == '/') return value;
+  }
+  return {};
+}
+
 }  // namespace
 
 Platform Application::platform() { return Platform::LinuxDesktop; }
@@ -77,14 +95,16 @@ const std::string& Application::persistentDataPath() {
 
 void Application::SetPersistentDataPath(std::string path) { A().dataPath = std::move(path); }
 
+std::string Application::desktopPicturesFolder() {
+  const std::string home = EnvOr("HOME", "");
+  if (std::string folder = PicturesFolderFromDesktop(home); !folder.empty()) return folder;
+  return home.empty() ? persistentDataPath() + "/Pictures" : home + "/Pictures";
+}
+
 std::string Application::picturesPath() {
   AppState& a = A();
   std::string path = a.picturesPath;
-  if (path.empty()) {
-    std::string home = EnvOr("HOME", "");
-    path = EnvOr("XDG_PICTURES_DIR", home.empty() ? persistentDataPath() + "/Pictures" : home + "/Pictures");
-    path += "/Gloopery";
-  }
+  if (path.empty()) path = desktopPicturesFolder() + "/Gloopery";
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return path;

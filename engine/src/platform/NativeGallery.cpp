@@ -4,12 +4,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -35,9 +35,13 @@ constexpr float kTileGap = 14.0f;
 // Thumbnails put on their tiles per frame: a texture upload each, so a burst stays smooth.
 constexpr int kThumbnailsPerFrame = 6;
 
-// Finished thumbnails, handed from the worker to the picker's frame step.
+// The folder's list and the finished thumbnails, handed from the worker to the picker's
+// frame step.
 struct ThumbnailBox {
   std::mutex mutex;
+  bool listed = false;
+  std::vector<std::string> files;
+  std::size_t found = 0;  // pictures in the folder, listed or not
   std::vector<std::pair<int, std::shared_ptr<Texture2D>>> done;
   std::atomic<bool> closed{false};
 };
@@ -94,40 +98,33 @@ void DecodeAndAnswer(const std::string& path) {
   });
 }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  return home && *home ? home : "/";
-}
-
-// XDG_PICTURES_DIR="$HOME/Pictures" in ~/.config/user-dirs.dirs, when it is there.
-std::string DesktopPicturesFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string dirs = (config && *config ? std::string(config) : HomeFolder() + "/.config") + "/user-dirs.dirs";
-  std::ifstream in(dirs);
-  for (std::string line; std::getline(in, line);) {
-    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
-    if (line.rfind(kKey, 0) != 0 || line.size() < kKey.size() + 1 || line.back() != '"') continue;
-    std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
-    if (value.rfind("$HOME", 0) == 0) value = HomeFolder() + value.substr(5);
-    if (!value.empty() && value.front() == '/') return value;
-  }
-  return HomeFolder() + "/Pictures";
-}
-
 bool IsPictureName(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
-// The picker's frame step: puts finished thumbnails on their tiles, a few a frame, and
-// draws only the rows that show through the grid's window.
+// "{0} of {1} pictures" with the two numbers; a text without the marks is shown as it is.
+std::string CutText(std::string text, std::size_t listed, std::size_t found) {
+  for (const auto& [mark, value] : {std::pair{std::string_view("{0}"), listed}, std::pair{std::string_view("{1}"), found}})
+    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), std::to_string(value));
+  return text;
+}
+
+void BuildTiles(GameObject& panel, GameObject& grid, GameObject& content, const std::vector<std::string>& files,
+                std::size_t found, std::vector<Ref<Image>>& thumbs);
+
+// The picker's frame step: builds the tiles once the folder's list has come, puts finished
+// thumbnails on their tiles, a few a frame, and draws only the rows that show through the
+// grid's window.
 class PickerDriver : public Component {
  public:
   std::shared_ptr<ThumbnailBox> box;
   std::vector<Ref<Image>> thumbs;
+  Ref<GameObject> panel;
   Ref<GameObject> grid;
   Ref<GameObject> content;
+  std::string folder;
 
   void Update() override {
     // The back key closes the picker as its Cancel button does.
@@ -135,6 +132,8 @@ class PickerDriver : public Component {
       NativeGallery::Cancel();
       return;
     }
+    if (!tilesBuilt_) TakeList();
+    if (!tilesBuilt_) return;
     std::vector<std::pair<int, std::shared_ptr<Texture2D>>> ready;
     {
       std::lock_guard lock(box->mutex);
@@ -164,12 +163,69 @@ class PickerDriver : public Component {
         if (tile->activeSelf() != shows) tile->SetActive(shows);
     }
   }
+
+ private:
+  void TakeList() {
+    std::vector<std::string> files;
+    std::size_t found = 0;
+    {
+      std::lock_guard lock(box->mutex);
+      if (!box->listed) return;
+      files = std::move(box->files);
+      found = box->found;
+    }
+    tilesBuilt_ = true;
+    GameObject* panelObject = panel.Get();
+    GameObject* gridObject = grid.Get();
+    GameObject* contentObject = content.Get();
+    if (!panelObject || !gridObject || !contentObject) return;
+    if (GameObject* loading = gridObject->Find("Loading")) Destroy(loading);
+    BuildTiles(*panelObject, *gridObject, *contentObject, files, found, thumbs);
+    Log::Message(files.size() < found
+                     ? fmt::format("Gallery: {} of {} pictures in {}", files.size(), found, ReplaceInvalidUtf8(folder))
+                     : fmt::format("Gallery: {} pictures in {}", files.size(), ReplaceInvalidUtf8(folder)));
+  }
+
+  bool tilesBuilt_ = false;
 };
+
+void BuildTiles(GameObject& panel, GameObject& grid, GameObject& content, const std::vector<std::string>& files,
+                std::size_t found, std::vector<Ref<Image>>& thumbs) {
+  const GalleryTexts& texts = G().texts;
+  const float gridWidth = kColumns * kTile + (kColumns - 1) * kTileGap;
+  if (files.empty())
+    AddLabel(grid, "Empty", texts.empty, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f}, 44.0f,
+             {0.45f, 0.40f, 0.50f, 1.0f}, false);
+  if (files.size() < found)
+    AddLabel(panel, "Count", CutText(texts.listCut, files.size(), found), {0.5f, 0.0f}, {0.0f, 196.0f},
+             {900.0f, 44.0f}, 30.0f, {0.45f, 0.40f, 0.50f, 1.0f}, false);
+  GameObject* row = nullptr;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i % kColumns == 0) {
+      row = content.CreateChild(fmt::format("Row {}", i / kColumns + 1));
+      row->layer = kUiLayer;
+      row->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {gridWidth, kTile});
+    }
+    const int column = static_cast<int>(i % kColumns);
+    const std::string shown = ReplaceInvalidUtf8(std::filesystem::path(files[i]).filename().string());
+    GameObject* tile = AddRect(*row, shown, {0.0f, 0.5f}, {kTile * 0.5f + column * (kTile + kTileGap), 0.0f},
+                               {kTile, kTile});
+    auto* tileImage = tile->AddComponent<Image>();
+    tileImage->sprite = Resources::LoadSprite("ui/panel");
+    tileImage->color = {0.92f, 0.88f, 0.96f, 1.0f};
+    tile->AddComponent<Button>()->AddListener([path = files[i]] { NativeGallery::Pick(path); });
+    auto* thumb = AddRect(*tile, "Thumbnail", {0.5f, 0.5f}, {0.0f, 18.0f}, {kTile - 36.0f, kTile - 80.0f})
+                      ->AddComponent<Image>();
+    thumb->color = {0.80f, 0.74f, 0.86f, 1.0f};
+    thumb->raycastTarget = false;
+    thumbs.emplace_back(thumb);
+    AddLabel(*tile, "Name", shown, {0.5f, 0.0f}, {0.0f, 30.0f}, {kTile - 20.0f, 40.0f}, 26.0f, kInk, false);
+  }
+}
 
 void OpenPicker() {
   GalleryState& g = G();
   const std::string folder = NativeGallery::picturesFolder();
-  const std::vector<std::string> files = NativeGallery::ListPictures(folder);
 
   GameObject* root = CreateShadedRoot(NativeGallery::kPickerObject);
   GameObject* panel = AddCard(*root, {0.0f, 0.0f}, {1000.0f, 1700.0f});
@@ -188,55 +244,44 @@ void OpenPicker() {
   content->layer = kUiLayer;
   content->AddComponent<RectTransform>();
   list->content = content;
+  AddLabel(*grid, "Loading", g.texts.loading, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f}, 44.0f,
+           {0.45f, 0.40f, 0.50f, 1.0f}, false);
 
   auto* driver = root->AddComponent<PickerDriver>();
   driver->box = std::make_shared<ThumbnailBox>();
+  driver->panel = panel;
   driver->grid = grid;
   driver->content = content;
+  driver->folder = folder;
   g.thumbnails = driver->box;
-
-  if (files.empty())
-    AddLabel(*grid, "Empty", g.texts.empty, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f}, 44.0f,
-             {0.45f, 0.40f, 0.50f, 1.0f}, false);
-  GameObject* row = nullptr;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i % kColumns == 0) {
-      row = content->CreateChild(fmt::format("Row {}", i / kColumns + 1));
-      row->layer = kUiLayer;
-      row->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {gridWidth, kTile});
-    }
-    const int column = static_cast<int>(i % kColumns);
-    const std::string shown = ReplaceInvalidUtf8(std::filesystem::path(files[i]).filename().string());
-    GameObject* tile = AddRect(*row, shown, {0.0f, 0.5f}, {kTile * 0.5f + column * (kTile + kTileGap), 0.0f},
-                               {kTile, kTile});
-    auto* tileImage = tile->AddComponent<Image>();
-    tileImage->sprite = Resources::LoadSprite("ui/panel");
-    tileImage->color = {0.92f, 0.88f, 0.96f, 1.0f};
-    tile->AddComponent<Button>()->AddListener([path = files[i]] { NativeGallery::Pick(path); });
-    auto* thumb = AddRect(*tile, "Thumbnail", {0.5f, 0.5f}, {0.0f, 18.0f}, {kTile - 36.0f, kTile - 80.0f})
-                      ->AddComponent<Image>();
-    thumb->color = {0.80f, 0.74f, 0.86f, 1.0f};
-    thumb->raycastTarget = false;
-    driver->thumbs.emplace_back(thumb);
-    AddLabel(*tile, "Name", shown, {0.5f, 0.0f}, {0.0f, 30.0f}, {kTile - 20.0f, 40.0f}, 26.0f, kInk, false);
-  }
 
   AddButton(*panel, "Cancel", g.texts.cancel, {0.5f, 0.0f}, {0.0f, 105.0f}, {560.0f, 130.0f},
             {0.70f, 0.62f, 0.76f, 1.0f}, [] { NativeGallery::Cancel(); });
   g.picker = root;
 
-  // Thumbnails in list order, the first screenful first; each is a job of its own so that
-  // closing the picker drops the rest at once.
+  // The folder is listed off the frame (thousands of files take a tenth of a second), then
+  // its thumbnails are made in list order, the first screenful first; each is a job of its
+  // own so that closing the picker drops the rest at once.
   std::shared_ptr<ThumbnailBox> box = driver->box;
-  for (std::size_t i = 0; i < files.size(); ++i)
-    internal::ThumbnailWorker().Post([box, index = static_cast<int>(i), path = files[i]] {
-      if (box->closed) return;
-      PictureLoad load = PictureFile::Load(path, NativeGallery::kThumbnailSize);
-      if (!load) return;  // the tile stays plain; a pick of it says why
+  internal::ThumbnailWorker().Post([box, folder] {
+    if (box->closed) return;
+    std::size_t found = 0;
+    std::vector<std::string> files = NativeGallery::ListPictures(folder, &found);
+    {
       std::lock_guard lock(box->mutex);
-      box->done.emplace_back(index, std::move(load.texture));
-    });
-  Log::Message(fmt::format("Gallery: {} pictures in {}", files.size(), ReplaceInvalidUtf8(folder)));
+      box->files = files;
+      box->found = found;
+      box->listed = true;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+      internal::ThumbnailWorker().Post([box, index = static_cast<int>(i), path = files[i]] {
+        if (box->closed) return;
+        PictureLoad load = PictureFile::Load(path, NativeGallery::kThumbnailSize);
+        if (!load) return;  // the tile stays plain; a pick of it says why
+        std::lock_guard lock(box->mutex);
+        box->done.emplace_back(index, std::move(load.texture));
+      });
+  });
 }
 
 void ClosePicker() {
@@ -287,10 +332,10 @@ void NativeGallery::SetTexts(GalleryTexts texts) { G().texts = std::move(texts);
 
 std::string NativeGallery::picturesFolder() {
   if (std::string folder = Settings::GetString("gallery.folder"); !folder.empty()) return folder;
-  return DesktopPicturesFolder();
+  return Application::desktopPicturesFolder();
 }
 
-std::vector<std::string> NativeGallery::ListPictures(const std::string& folder) {
+std::vector<std::string> NativeGallery::ListPictures(const std::string& folder, std::size_t* foundCount) {
   namespace fs = std::filesystem;
   std::vector<std::pair<fs::file_time_type, std::string>> found;
   std::error_code ec;
@@ -300,10 +345,14 @@ std::vector<std::string> NativeGallery::ListPictures(const std::string& folder) 
     if (!IsPictureName(it->path()) || !it->is_regular_file(typeError)) continue;
     found.emplace_back(it->last_write_time(typeError), it->path().string());
   }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+  if (foundCount) *foundCount = found.size();
+  // Only the newest kMaxListed are put in order: a folder of 100,000 sorts no more than those.
+  const auto newestFirst = [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first > b.first : a.second < b.second;
-  });
-  if (found.size() > static_cast<std::size_t>(kMaxListed)) found.resize(static_cast<std::size_t>(kMaxListed));
+  };
+  const std::size_t listed = std::min(found.size(), static_cast<std::size_t>(kMaxListed));
+  std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(listed), found.end(), newestFirst);
+  found.resize(listed);
   std::vector<std::string> paths;
   paths.reserve(found.size());
   for (auto& [time, path] : found) paths.push_back(std::move(path));

@@ -18,7 +18,11 @@ class Application {
   // The player's data folder (created on first use); --data-dir replaces it.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(std::string path);
-  // Where shared screenshots go (the player's pictures folder, or the data folder).
+  // The desktop's pictures folder: XDG_PICTURES_DIR from the environment, else from the
+  // user-dirs file (~/.config/user-dirs.dirs), else ~/Pictures (the data folder's Pictures
+  // without a home). The gallery lists it; shared screenshots go into its Gloopery folder.
+  static std::string desktopPicturesFolder();
+  // Where shared screenshots go (desktopPicturesFolder()/Gloopery unless set).
   static std::string picturesPath();
   static void SetPicturesPath(std::string path);
 

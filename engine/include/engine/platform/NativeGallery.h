@@ -1,7 +1,8 @@
 #pragma once
 // Picking a picture on the desktop. The gallery is an in-game picker over the player's
 // pictures folder: a scrolling grid of thumbnails (made in the background and shown as they
-// come, so the frame never waits), a tap picks, Cancel closes it. Scripts and tests skip the
+// come, so the frame never waits; the folder itself is listed in the background too), a tap
+// picks, Cancel closes it. Scripts and tests skip the
 // picker: the setting "gallery.pick" (the command line's --gallery-pick) names the file that
 // the next pick answers with.
 // A pick is decoded in the background at the asked size before the game hears of it.
@@ -33,6 +34,9 @@ struct GalleryTexts {
   std::string loading = "Loading...";
   // The error text a Cancel hands to the game.
   std::string cancelledReason = "the player closed the gallery";
+  // Shown when the folder holds more pictures than the picker lists: {0} is how many are
+  // listed, {1} how many there are.
+  std::string listCut = "{0} of {1} pictures";
 };
 
 class NativeGallery {
@@ -52,12 +56,12 @@ class NativeGallery {
                                   bool generateThumbnails = true);
 
   static void SetTexts(GalleryTexts texts);
-  // The setting "gallery.folder", else the desktop's pictures folder (XDG_PICTURES_DIR from
-  // user-dirs.dirs), else ~/Pictures.
+  // The setting "gallery.folder", else the desktop's pictures folder
+  // (Application::desktopPicturesFolder, where shared screenshots go too).
   static std::string picturesFolder();
   // The picture files of `folder` (PNG and JPEG by their names, regular files), newest
-  // first, at most kMaxListed.
-  static std::vector<std::string> ListPictures(const std::string& folder);
+  // first, at most kMaxListed; `found` is given how many there are in all.
+  static std::vector<std::string> ListPictures(const std::string& folder, std::size_t* found = nullptr);
 
   static bool pickerOpen();
   // What a tap on a thumbnail does, and what Cancel does.
