@@ -84,10 +84,12 @@ class RootReader {
         root.SelectedSlime = std::make_shared<UserSlimeData>();
         record_ = root.SelectedSlime.get();
         place_ = Place::Selected;
+        recordKeys_ = 0;
         break;
       case Next::ListEntry:
         record_ = root.UserCreatedSlimes->emplace_back(std::make_shared<UserSlimeData>()).get();
         place_ = Place::ListEntry;
+        recordKeys_ = 0;
         break;
       case Next::Ignored: ignoring_ = 1; break;
       default: Mismatch();
@@ -131,14 +133,31 @@ class RootReader {
     return true;
   }
 
+  // A key the game reads may appear once in its object: a second copy would silently
+  // replace the first (a whole list of slimes, for the root's), so such a file is refused.
   bool key(std::string& k) {
     if (ignoring_ > 0) return true;
     if (place_ == Place::Root) {
       next_ = k == "UserCreatedSlimes" ? Next::List : k == "SelectedSlime" ? Next::Selected : Next::Ignored;
+      if (next_ != Next::Ignored) {
+        const unsigned bit = next_ == Next::List ? 1u : 2u;
+        if (rootKeys_ & bit) throw SlimeFileError(fmt::format("\"{}\" appears twice", k));
+        rootKeys_ |= bit;
+      }
     } else {
       field_ = FieldOf(k);
       fieldName_ = k;
       next_ = field_ == Field::Unknown ? Next::Ignored : Next::Field;
+      if (next_ == Next::Field) {
+        const unsigned bit = 1u << static_cast<unsigned>(field_);
+        if (recordKeys_ & bit) {
+          throw SlimeFileError(place_ == Place::Selected
+                                   ? fmt::format("\"{}\" appears twice in \"SelectedSlime\"", k)
+                                   : fmt::format("\"{}\" appears twice in slime {} of \"UserCreatedSlimes\"", k,
+                                                 root.UserCreatedSlimes->size() - 1));
+        }
+        recordKeys_ |= bit;
+      }
     }
     return true;
   }
@@ -264,6 +283,8 @@ class RootReader {
   UserSlimeData* record_ = nullptr;
   int depth_ = 0;
   int ignoring_ = 0;  // containers open inside a value that is skipped
+  unsigned rootKeys_ = 0;    // the root's keys met so far
+  unsigned recordKeys_ = 0;  // the fields of the record being read met so far
 };
 
 }  // namespace

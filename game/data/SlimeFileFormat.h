@@ -2,7 +2,8 @@
 // The text of the slime file: compact single-line UTF-8 JSON, keys in record order.
 // The reader takes any valid JSON of that shape (whitespace, any key order, every standard
 // escape, a leading byte-order mark, unknown keys ignored, missing keys left at their
-// construction values) and refuses everything else.
+// construction values) and refuses everything else, a key it reads given twice in one object
+// too.
 
 #include <stdexcept>
 #include <string>

@@ -164,7 +164,27 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{"a raw line break in a string", "{\"UserCreatedSlimes\":[{\"slimeName\":\"a\nb\"}]}"},
         std::pair{"invalid UTF-8", "{\"UserCreatedSlimes\":[{\"slimeName\":\"\xC3(\"}]}"},
         std::pair{"comments", R"({/* hi */"UserCreatedSlimes":[]})"},
-        std::pair{"a trailing comma", R"({"UserCreatedSlimes":[],})"}));
+        std::pair{"a trailing comma", R"({"UserCreatedSlimes":[],})"},
+        // A second copy of a key would silently win over the first, and the next save would
+        // write only what it said: a file with one is not this game's and is kept aside whole.
+        std::pair{"the list twice", R"({"UserCreatedSlimes":[{"slimeName":"Mine"}],"UserCreatedSlimes":[]})"},
+        std::pair{"the selected slime twice", R"({"SelectedSlime":{"Id":1},"UserCreatedSlimes":[],"SelectedSlime":{"Id":2}})"},
+        std::pair{"a key twice in a list entry", R"({"UserCreatedSlimes":[{"Id":1},{"slimeName":"a","Id":2,"slimeName":"b"}]})"},
+        std::pair{"a key twice in the selected slime", R"({"SelectedSlime":{"isLocked":true,"isLocked":false}})"}));
+
+TEST(SlimeFileFormat, ADuplicateKeyIsNamedAndKeysOfUnknownOrNestedObjectsMayRepeat) {
+  try {
+    ReadSlimeFile(R"({"UserCreatedSlimes":[{"Id":1},{"Id":2,"price":5,"price":6}]})");
+    ADD_FAILURE() << "a duplicate key was read";
+  } catch (const SlimeFileError& e) {
+    EXPECT_STREQ(e.what(), "\"price\" appears twice in slime 1 of \"UserCreatedSlimes\"");
+  }
+  // The same key in different records, or inside a value the game ignores, is no duplicate.
+  const UserSlimes root = ReadSlimeFile(
+      R"({"UserCreatedSlimes":[{"Id":1,"x":{"a":1,"a":2}},{"Id":2}],"SelectedSlime":{"Id":1},"v":1,"v":2})");
+  ASSERT_EQ(root.UserCreatedSlimes->size(), 2u);
+  EXPECT_EQ((*root.UserCreatedSlimes)[1]->Id, 2);
+}
 
 TEST(SlimeFileFormat, NestingFarBeyondTheCapIsRefusedWithoutCrashing) {
   for (const char* open : {"[", "{\"a\":"}) {
