@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EscapeControlBytes.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -44,6 +45,6 @@ std::optional<glm::vec4> ParseHtmlColor(std::string_view code) {
 glm::vec4 SlimeColorOfCode(std::string_view colorCode, std::string_view slimeName) {
   if (auto color = ParseHtmlColor("#" + std::string(colorCode))) return *color;
   engine::Log::Warning(fmt::format("The colour code \"{}\" of slime \"{}\" is not a colour; showing the default colour",
-                                   colorCode, slimeName));
+                                   engine::EscapeControlBytes(colorCode), engine::EscapeControlBytes(slimeName)));
   return {1.0f, 111.0f / 255.0f, 111.0f / 255.0f, 1.0f};
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EscapeControlBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/body/SlimeLook.h"
@@ -79,7 +80,7 @@ void SelectionScrollView::UserSlimeBowls() {
       if (std::string fault = UserRecordFault(slime.get(), decorationTextures.size()); !fault.empty()) {
         StaticScript::ReportCaught(
             fmt::format("the player's slime {} (\"{}\") {}; it is left out of the list", i,
-                        slime ? slime->slimeName : std::string(), fault),
+                        slime ? engine::EscapeControlBytes(slime->slimeName) : std::string(), fault),
             "UserSlimeBowls");
         continue;
       }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EscapeControlBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/body/MeshDeformer.h"
@@ -23,7 +24,7 @@ void SlimeMaking::Start() {
   userSlimes = SaveData::LoadSlimes();
   if (userSlimes && userSlimes->SelectedSlime) {
     selectedSlime = userSlimes->SelectedSlime;
-    engine::Log::Message("Select Slime is " + selectedSlime->slimeName);
+    engine::Log::Message("Select Slime is " + engine::EscapeControlBytes(selectedSlime->slimeName));
   } else {
     engine::Log::Message("Select Slime is Null");
     selectedSlime = std::make_shared<UserSlimeData>();

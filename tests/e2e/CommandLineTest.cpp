@@ -1,4 +1,6 @@
 // The game's command line: scripted headless runs, their log, and clear refusals.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,32 @@ TEST(CommandLine, HeadlessScriptedRunExitsZeroWithItsLog) {
   EXPECT_NE(logText.find("[Message] Script: mark halfway"), std::string::npos) << logText;
   EXPECT_NE(logText.find("[Message] Script: mark done"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/data"));
+}
+
+// Text from outside the game (a slime's name and colour code from the slime file, a script's
+// marks) is logged with its control bytes escaped: a name with a line break cannot forge a
+// log line, nor an escape code clear the terminal.
+TEST(CommandLine, OutsideTextReachesTheLogWithItsControlBytesEscaped) {
+  const std::string dir = e2e::FreshDir("cli_outside_text");
+  std::filesystem::create_directories(dir + "/data");
+  // The selected slime, and a player's slime of no kind that the catalogue leaves out and reports.
+  const std::string record =
+      R"({"Id":0,"slimeName":"Moss\n[Error] forged","colorCode":"\u001b[2J","slimeType":7,"slimeTexture":0,)"
+      R"("decorationItem":0,"userCreated":true,"price":1000,"isLocked":false})";
+  std::string stray = record;
+  stray.replace(stray.find("\"slimeType\":7"), 13, "\"slimeType\":42");
+  std::ofstream(dir + "/data/CharacterData.txt") << R"({"UserCreatedSlimes":[)" << stray << R"(],"SelectedSlime":)" << record << "}";
+  std::ofstream(dir + "/steps.txt") << "wait 1\nload Scene\nwait scene Scene\nwait 3 frames\nmark red\x1b[31m\rline\nquit\n";
+  auto r = RunGame({"--headless", "--fixed-dt", "0.05", "--data-dir", dir + "/data", "--script", dir + "/steps.txt",
+                    "--log", dir + "/run.log", "--scene", "mainScene"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string logText = e2e::ReadText(dir + "/run.log");
+  for (const char* escaped : {"Select Slime is Moss\\n[Error] forged", "\"\\x1B[2J\" of slime \"Moss\\n[Error] forged\"",
+                              "the player's slime 0 (\"Moss\\n[Error] forged\")", "Script: mark red\\x1B[31m\\rline"})
+    EXPECT_NE(logText.find(escaped), std::string::npos) << escaped << "\n" << logText;
+  EXPECT_EQ(logText.find("\n[Error] forged"), std::string::npos) << logText;
+  EXPECT_EQ(logText.find_first_of("\x1b\r"), std::string::npos) << logText;
+  EXPECT_EQ(r.output.find_first_of("\x1b\r"), std::string::npos) << r.output;
 }
 
 TEST(CommandLine, FrameLimitStopsTheRun) {
@@ -81,6 +109,22 @@ TEST(CommandLine, ASecondCopyOnADataFolderInUseSaysSoAndStopsWithCodeThree) {
   engine::FolderLock::Release();
   r = RunGame({"--headless", "--frames", "2", "--data-dir", dir});
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(CommandLine, ALockFileHoldingControlBytesIsQuotedEscaped) {
+  const std::string dir = e2e::FreshDir("cli_lock_bytes");
+  // Another program holds the lock and wrote this into the lock file.
+  const int fd = ::open((dir + "/gloopery.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const std::string planted = "77\n[Error] forged\x1b[2J";
+  ASSERT_EQ(::write(fd, planted.data(), planted.size()), static_cast<ssize_t>(planted.size()));
+  auto r = RunGame({"--headless", "--frames", "2", "--data-dir", dir});
+  ::close(fd);
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_NE(r.output.find("77\\n[Error] forged\\x1B[2J"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("\n[Error] forged"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
 }
 
 TEST(CommandLine, ABrokenOrUnreadableSettingsFileIsNamedAndTheGameStillRuns) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/EscapeControlBytes.h"
+
 namespace engine {
 namespace {
 
@@ -36,7 +38,7 @@ bool FolderLock::Take(const std::string& folder, std::string* holder) {
       const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
       std::string pid = n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
       while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-      *holder = pid.empty() ? "another process" : "process " + pid;
+      *holder = pid.empty() ? "another process" : "process " + EscapeControlBytes(pid);  // written by anyone
     }
     ::close(fd);
     return false;

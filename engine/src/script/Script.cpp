@@ -292,7 +292,7 @@ void InputScript::Advance() {
         return;
       case ScriptStep::Kind::Load: SceneManager::LoadScene(s.text); break;
       case ScriptStep::Kind::Screenshot: Runtime::Get().RequestScreenshot(s.text); break;
-      case ScriptStep::Kind::Mark: Log::Message(std::string(kMarkLogPrefix) + s.text); break;
+      case ScriptStep::Kind::Mark: Log::Message(std::string(kMarkLogPrefix) + EscapeControlBytes(s.text)); break;
       case ScriptStep::Kind::Quit: Application::Quit(); break;
       case ScriptStep::Kind::Wheel: {
         InputEvent e;
