@@ -99,17 +99,22 @@ void RegisterGeneratedArt() {
   std::vector<Job> jobs = PictureJobs();
   const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u));
   std::vector<std::vector<Picture>> results(jobs.size());
+  // The music's pieces first (the longest jobs), then the short sounds, then the pictures.
   std::shared_ptr<engine::AudioClip> clips[4];
+  std::vector<MusicPiece> music(kMusicPieces);
+  constexpr std::size_t kSoundJob = kMusicPieces;
+  const std::size_t allJobs = kSoundJob + 1 + jobs.size();
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size() + 1; i = next++) {
-      if (i == jobs.size()) {
+    for (std::size_t i = next++; i < allJobs; i = next++) {
+      if (i < kSoundJob) {
+        music[i] = MakeMusicPiece(static_cast<int>(i));
+      } else if (i == kSoundJob) {
         clips[0] = MakeClickSound();
         clips[1] = MakeSquishSound();
         clips[2] = MakeCoinSound();
-        clips[3] = MakeMusicLoop();
       } else {
-        results[i] = jobs[i]();
+        results[i - kSoundJob - 1] = jobs[i - kSoundJob - 1]();
       }
     }
   };
@@ -117,6 +122,7 @@ void RegisterGeneratedArt() {
   for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
   work();
   for (auto& t : threads) t.join();
+  clips[3] = JoinMusic(music);
 
   for (auto& group : results)
     for (auto& picture : group) {

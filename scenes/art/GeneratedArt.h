@@ -11,7 +11,7 @@
 //            "ui/icon_sound_on", "ui/icon_sound_off", "ui/icon_star", "ui/icon_more"
 //   texture  "bowl/surface"       glazed surface of the 3D bowl
 //   sprites  "My/Textrues/8", "My/Textrues/12", "My/Textrues/16", "My/Textrues/17" age badges
-//   clips    "click", "squish", "coin", "music" (a short loop)
+//   clips    "click", "squish", "coin", "music" (a minute in four sections, looping)
 // Every texture is also registered as a sprite of the same name.
 
 #include <array>

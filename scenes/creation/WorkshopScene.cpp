@@ -25,6 +25,7 @@
 #include "game/shell/PopUpEntrance.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/GeneratedArt.h"
+#include "scenes/art/GeneratedSounds.h"
 #include "scenes/creation/WorkshopHeader.h"
 #include "scenes/play/BowlOnTable.h"
 
@@ -135,7 +136,7 @@ GameObject* BuildSlime(engine::Scene& scene, std::vector<std::shared_ptr<engine:
   auto* squish = slime->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");
   squish->loop = true;
-  squish->volume = 0.7f;
+  squish->volume = 0.7f * art::kSquishVolume;
   slime->AddComponent<MouseDrag>()->audio = squish;
   slime->SetActive(false);
 

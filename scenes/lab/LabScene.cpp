@@ -16,6 +16,7 @@
 #include "game/body/MeshDeformerInput.h"
 #include "game/body/MouseDrag.h"
 #include "scenes/SceneKit.h"
+#include "scenes/art/GeneratedSounds.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/lab/LabModeLabel.h"
 
@@ -92,6 +93,7 @@ void BuildLabScene(engine::Scene& scene) {
   squish->clip = Resources::LoadClip("squish");
   if (!squish->clip) squish->clip = MakeSquish();
   squish->loop = true;
+  squish->volume = art::kSquishVolume;
   slime->AddComponent<MouseDrag>()->audio = squish;
 
   GameObject* inputObject = scene.CreateObject("Slime Input");

@@ -32,6 +32,7 @@
 #include "game/shell/mainMenuScript.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/GeneratedArt.h"
+#include "scenes/art/GeneratedSounds.h"
 #include "scenes/main/CatalogueArt.h"
 #include "scenes/play/BowlOnTable.h"
 #include "scenes/play/ReadyMadeSlimes.h"
@@ -152,6 +153,7 @@ void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresse
   auto* squish = slime->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");
   squish->loop = true;
+  squish->volume = art::kSquishVolume;
   slime->AddComponent<MouseDrag>()->audio = squish;
 
   GameObject* inputObject = scene.CreateObject("Slime Input");

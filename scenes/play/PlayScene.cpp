@@ -30,6 +30,7 @@
 #include "game/shell/PopUpEntrance.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/GeneratedArt.h"
+#include "scenes/art/GeneratedSounds.h"
 #include "scenes/art/ShowcaseScene.h"
 #include "scenes/play/BowlOnTable.h"
 #include "scenes/play/ReadyMadeSlimes.h"
@@ -222,7 +223,7 @@ void BuildPlayScene(engine::Scene& scene) {
   auto* earning = timerObject->AddComponent<AudioSource>();
   earning->clip = Resources::LoadClip("squish");
   earning->loop = true;
-  coins->fullVolume = 0.8f;
+  coins->fullVolume = 0.8f * art::kSquishVolume;
   coins->audio = earning;
 
   // ---- The controller that dresses the slime from the selected record.

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/assets/Resources.h"
 #include "game/shell/GameSounds.h"
+#include "scenes/art/GeneratedSounds.h"
 
 namespace scenes {
 
@@ -11,10 +12,10 @@ void EnsureGameSounds(engine::Scene& scene) {
   engine::GameObject* object = scene.CreateObject("Game Sounds");
   auto* music = object->AddComponent<engine::AudioSource>();
   music->clip = engine::Resources::LoadClip("music");
-  // Under the click and squish sounds.
-  music->volume = 0.35f;
+  music->volume = art::kMusicVolume;
   auto* coin = object->AddComponent<engine::AudioSource>();
   coin->clip = engine::Resources::LoadClip("coin");
+  coin->volume = art::kCoinVolume;
   auto* sounds = object->AddComponent<GameSounds>();
   sounds->music = music;
   sounds->coin = coin;

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "scenes/art/GeneratedArt.h"
+#include "scenes/art/GeneratedSounds.h"
 
 namespace {
 
@@ -109,14 +112,97 @@ TEST_F(GeneratedArtTest, DecorationsAreSeeThroughAroundTheirShapes) {
   }
 }
 
-TEST_F(GeneratedArtTest, MusicLoopHasNoSeam) {
+TEST_F(GeneratedArtTest, EveryClipPeaksOneDecibelUnderFullScale) {
+  // A clip that reaches full scale is cut flat wherever its wave wanted to go further; each is
+  // levelled to -1 dBFS instead, and uses that much of the range.
+  for (const char* name : {"click", "squish", "coin", "music"}) {
+    SCOPED_TRACE(name);
+    auto clip = Resources::LoadClip(name);
+    ASSERT_TRUE(clip);
+    int peak = 0;
+    for (auto s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    const double dbfs = 20.0 * std::log10(peak / 32767.0);
+    EXPECT_LE(dbfs, -1.0);
+    EXPECT_GT(dbfs, -1.2) << "levelled to the peak";
+  }
+}
+
+// The music's samples in [from, to) seconds.
+std::vector<float> Stretch(const engine::AudioClip& clip, float from, float to) {
+  std::vector<float> out;
+  for (auto i = static_cast<std::size_t>(from * clip.frequency); i < static_cast<std::size_t>(to * clip.frequency); ++i)
+    out.push_back(clip.samples[i]);
+  return out;
+}
+
+double Correlation(const std::vector<float>& a, const std::vector<float>& b) {
+  double ab = 0.0, aa = 0.0, bb = 0.0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    ab += a[i] * b[i];
+    aa += a[i] * a[i];
+    bb += b[i] * b[i];
+  }
+  return ab / std::sqrt(aa * bb);
+}
+
+TEST_F(GeneratedArtTest, TheMusicIsAMinuteInSectionsThatSoundApartAndLoopsWithoutASeam) {
   auto music = Resources::LoadClip("music");
+  ASSERT_TRUE(music);
+  EXPECT_GE(music->length(), 60.0f);
+  EXPECT_NEAR(music->length(), art::kMusicSeconds, 0.01f);
+  // Made in pieces on several threads, it is the same as made in one go.
+  EXPECT_EQ(music->samples, art::MakeMusic()->samples);
+
   const auto& s = music->samples;
   double step = 0.0;
   for (std::size_t i = 1; i < s.size(); ++i) step += std::abs(s[i] - s[i - 1]);
   step /= s.size() - 1;
-  EXPECT_LE(std::abs(s.front() - s.back()), step * 4 + 50);
-  EXPECT_NEAR(music->length(), 4.0f, 0.01f) << "two bars at 120 beats a minute";
+  EXPECT_LE(std::abs(s.front() - s.back()), step * 4 + 50) << "the end runs on into the start";
+
+  // No section is another played again: their waves have little in common, and neither has
+  // any bar of one with any bar of another.
+  const float section = art::kMusicSeconds / art::kMusicSections;
+  const float bar = section / art::kMusicBarsPerSection;
+  for (int a = 0; a < art::kMusicSections; ++a)
+    for (int b = a + 1; b < art::kMusicSections; ++b) {
+      SCOPED_TRACE("sections " + std::to_string(a) + " and " + std::to_string(b));
+      EXPECT_LT(Correlation(Stretch(*music, a * section, (a + 1) * section), Stretch(*music, b * section, (b + 1) * section)),
+                0.3);
+      for (int i = 0; i < art::kMusicBarsPerSection; ++i)
+        EXPECT_LT(Correlation(Stretch(*music, a * section + i * bar, a * section + (i + 1) * bar),
+                              Stretch(*music, b * section + i * bar, b * section + (i + 1) * bar)),
+                  0.6)
+            << "bar " << i;
+    }
+}
+
+TEST(MusicScore, EachSectionHasItsOwnMelodyBassAndBeat) {
+  // What each section plays, part by part: the pitches and where they fall in their bar.
+  using Line = std::vector<std::pair<float, int>>;
+  auto line = [](int section, std::initializer_list<art::MusicPart> parts) {
+    Line out;
+    for (const art::MusicNote& n : art::MusicScore())
+      if (art::MusicSectionOf(n.beat) == section && std::find(parts.begin(), parts.end(), n.part) != parts.end())
+        out.emplace_back(n.beat - section * art::kMusicBarsPerSection * art::kMusicBeatsPerBar,
+                         n.pitch + 1000 * static_cast<int>(n.part));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using art::MusicPart;
+  const std::initializer_list<MusicPart> drums = {MusicPart::Kick, MusicPart::Clap, MusicPart::Hat, MusicPart::Shaker,
+                                                  MusicPart::Rim};
+  for (int a = 0; a < art::kMusicSections; ++a) {
+    EXPECT_FALSE(line(a, {MusicPart::Melody}).empty()) << a;
+    EXPECT_FALSE(line(a, {MusicPart::Bass}).empty()) << a;
+    EXPECT_FALSE(line(a, drums).empty()) << a;
+    for (int b = a + 1; b < art::kMusicSections; ++b) {
+      SCOPED_TRACE("sections " + std::to_string(a) + " and " + std::to_string(b));
+      EXPECT_NE(line(a, {MusicPart::Melody}), line(b, {MusicPart::Melody}));
+      EXPECT_NE(line(a, {MusicPart::Bass}), line(b, {MusicPart::Bass}));
+      // The beat: which drum falls where.
+      EXPECT_NE(line(a, drums), line(b, drums));
+    }
+  }
 }
 
 }  // namespace
