@@ -20,11 +20,12 @@ void ShareScreenshot(engine::Component& owner, const std::string& subject, const
     request.subject = subject;
     request.text = text;
     request.showAfterCapture = hidden;
-    // In the player's language; a text the table lacks keeps the chooser's own.
+    // The chooser's title is the same in every language; the rest is in the player's, and a
+    // text the table lacks keeps the chooser's own.
+    request.chooserTitle = "Share via...";
     auto localize = [](std::string& label, const char* key) {
       if (std::string value = LocalizationManager::Text(key); !value.empty()) label = std::move(value);
     };
-    localize(request.chooserTitle, "share_via");
     localize(request.texts.openPicture, "share_open");
     localize(request.texts.sendByMail, "share_mail");
     localize(request.texts.cancel, "share_cancel");

@@ -222,7 +222,7 @@ TEST(LocalizationResource, TheShippedTableFollowsTheFormatAndHasBothLanguages) {
   }
   for (const char* key : {"btn_reward", "btn_privacy", "btn_exit", "health_title", "health_line4", "age_adult"})
     EXPECT_TRUE(table.dic1.count(key)) << key;
-  EXPECT_EQ(table.dic2.at("share_via"), "Share via...");
+  EXPECT_EQ(table.dic2.at("share_open"), "Open picture");
   EXPECT_EQ(table.dic2.at("catalogue_created"), "Created Slimes");
 }
 

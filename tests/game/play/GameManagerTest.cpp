@@ -203,7 +203,8 @@ TEST_F(HeaderTest, AnErrorStartingTheCaptureShowsTheHeaderAtOnceAndIsReported) {
 
 namespace {
 
-// The chooser speaks the player's language, and everything on it sits inside its panel.
+// The chooser speaks the player's language, but for its title, "Share via..." in every
+// language; everything on it sits inside its panel.
 TEST_F(HeaderTest, TheChooserIsInThePlayersLanguageAndFitsItsPanel) {
   engine::Screen::SetSize(540, 960);
   // The table below is this test's own: later tests of the process read the game's again.
@@ -228,7 +229,7 @@ TEST_F(HeaderTest, TheChooserIsInThePlayersLanguageAndFitsItsPanel) {
   engine::GameObject* panel = chooser->Find("Panel");
   ASSERT_NE(panel, nullptr);
   auto textOf = [&](const char* path) { return panel->Find(path)->GetComponent<engine::Text>()->text; };
-  EXPECT_EQ(textOf("Title"), "分享到…");
+  EXPECT_EQ(textOf("Title"), "Share via...");
   EXPECT_EQ(textOf("Open Picture/Text"), "打开图片");
   EXPECT_EQ(textOf("Send By Mail/Text"), "通过邮件发送");
   EXPECT_EQ(textOf("Cancel/Text"), "取消");
