@@ -269,10 +269,10 @@ void BuildWorkshopScene(engine::Scene& scene) {
   timerPanel->SetActive(false);
 
   // Step 3: type a name, or tap an offered one into the field; OK saves with it, Skip draws one.
-  GameObject* namePanel = Card(*canvas, "Name Panel", 800.0f);
+  GameObject* namePanel = Card(*canvas, "Name Panel", 860.0f);
   Label(*namePanel, "Title", "create_name_title", "Name your slime", {0.5f, 1.0f}, {0.0f, -80.0f}, {900.0f, 100.0f},
         64.0f);
-  GameObject* fieldObject = scenes::AddElement(*namePanel, "Name Field", {0.5f, 0.5f}, {0.0f, 190.0f}, {820.0f, 140.0f});
+  GameObject* fieldObject = scenes::AddElement(*namePanel, "Name Field", {0.5f, 0.5f}, {0.0f, 220.0f}, {820.0f, 140.0f});
   auto* fieldImage = fieldObject->AddComponent<Image>();
   fieldImage->sprite = Resources::LoadSprite("ui/panel");
   fieldImage->color = kWhite;
@@ -286,16 +286,26 @@ void BuildWorkshopScene(engine::Scene& scene) {
   field->placeholder = placeholder;
   field->characterLimit = kSlimeNameLimit;
   field->characterValidation = AllowedInSlimeName;
+  field->characterComposition = JoinedInSlimeName;
+  // What the font cannot draw is left out, and the line under the field says so until the
+  // next character is taken.
+  Text* notice = Label(*namePanel, "Name Notice", "create_name_refused", "Some characters can't go in a name",
+                       {0.5f, 0.5f}, {0.0f, 117.0f}, {860.0f, 50.0f}, 34.0f, kSoftInk, false);
+  notice->gameObject().SetActive(false);
+  field->onRefused = [notice] { notice->gameObject().SetActive(true); };
   // The confirm button hands the wizard an element named after the typed name.
   GameObject* typedName = fieldObject->CreateChild("");
-  field->onValueChanged = [typedName](const std::string& text) { typedName->name = SlimeNameFromTyped(text); };
+  field->onValueChanged = [typedName, notice](const std::string& text) {
+    typedName->name = SlimeNameFromTyped(text);
+    notice->gameObject().SetActive(false);
+  };
   field->onSubmit = [wizard, typedName](const std::string&) { wizard->ClickOnEnterName(typedName); };
 
-  Label(*namePanel, "Offer", "create_name_offer", "Or pick one:", {0.5f, 0.5f}, {0.0f, 75.0f}, {860.0f, 70.0f}, 42.0f,
+  Label(*namePanel, "Offer", "create_name_offer", "Or pick one:", {0.5f, 0.5f}, {0.0f, 45.0f}, {860.0f, 70.0f}, 42.0f,
         kSoftInk, false);
   const std::vector<std::string> names = OfferedNames();
   for (std::size_t i = 0; i < names.size() && i < 6; ++i) {
-    const vec2 at{(static_cast<float>(i % 3) - 1.0f) * 300.0f, i < 3 ? -20.0f : -140.0f};
+    const vec2 at{(static_cast<float>(i % 3) - 1.0f) * 300.0f, i < 3 ? -50.0f : -170.0f};
     engine::Button* chip = scenes::AddButton(*namePanel, "Offer " + names[i], names[i], {0.5f, 0.5f}, at,
                                              {280.0f, 100.0f});
     chip->gameObject().GetComponent<Image>()->color = kLilac;
@@ -303,9 +313,9 @@ void BuildWorkshopScene(engine::Scene& scene) {
     const std::string name = names[i];
     chip->AddListener([field, name] { field->SetText(name); });
   }
-  LabelButton(*namePanel, "OK Button", "create_name_ok", "OK", {-215.0f, -300.0f}, {400.0f, 130.0f}, kGreen,
+  LabelButton(*namePanel, "OK Button", "create_name_ok", "OK", {-215.0f, -330.0f}, {400.0f, 130.0f}, kGreen,
               wizardObject, "ClickOnEnterName", typedName);
-  LabelButton(*namePanel, "Skip Button", "create_skip", "Skip", {215.0f, -300.0f}, {400.0f, 130.0f}, kPink,
+  LabelButton(*namePanel, "Skip Button", "create_skip", "Skip", {215.0f, -330.0f}, {400.0f, 130.0f}, kPink,
               wizardObject, "ClickOnSkipButton");
   namePanel->SetActive(false);
 

@@ -115,6 +115,40 @@ TEST_F(InputFieldTest, TypedTextKeepsTheLimitInCodePointsAndOnlyAllowedCharacter
   EXPECT_EQ(changes, (std::vector<std::string>{"Goo", "Goo咕噜", "Goo咕噜a", "Mochi "}));
 }
 
+TEST_F(InputFieldTest, AJoinedMarkReplacesTheCharacterBeforeTheCaretAndWhatIsLeftOutIsTold) {
+  field->characterLimit = 4;
+  field->characterValidation = [](char32_t c) { return c < 0x80 || c == U'é'; };
+  field->characterComposition = [](char32_t before, char32_t next) -> char32_t {
+    if (next != 0x0301) return 0;
+    return before == U'e' ? U'é' : before == U'a' ? U'á' : 0;  // á is joined, but not taken
+  };
+  int refused = 0;
+  field->onRefused = [&] {
+    ++refused;
+    EXPECT_EQ(changes.empty() ? "" : changes.back(), field->text()) << "the change is told first";
+  };
+  PressAt(kOnField);
+  const struct {
+    const char* typed;
+    const char* text;
+    int refused;  // so far
+  } steps[] = {
+      {"Le\xCC\x81", "Lé", 0},
+      {"a\xCC\x81", "Léa", 1},                 // á is no character the field takes
+      {"e\xCC\x81", "Léaé", 1},                // the field is full, but a joined mark takes no room
+      {"xyz\xF0\x9F\x98\x80", "Léaé", 1},     // past the limit is cut, not refused
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.typed);
+    Type(step.typed);
+    EXPECT_EQ(field->text(), step.text);
+    EXPECT_EQ(refused, step.refused);
+  }
+  field->SetText("\xF0\x9F\x98\x80ok");
+  EXPECT_EQ(field->text(), "ok");
+  EXPECT_EQ(refused, 2);
+}
+
 TEST_F(InputFieldTest, EditingKeysMoveTheCaretEraseWholeCharactersAndReturnSubmits) {
   PressAt(kOnField);
   Type("ab咕c");

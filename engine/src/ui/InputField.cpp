@@ -60,11 +60,22 @@ bool InputField::Accepts(char32_t c) const {
   return !characterValidation || characterValidation(c);
 }
 
-bool InputField::Insert(std::u32string_view codePoints) {
+bool InputField::Insert(std::u32string_view codePoints, bool& refused) {
   bool changed = false;
   for (char32_t c : codePoints) {
-    if (characterLimit > 0 && chars_.size() >= static_cast<std::size_t>(characterLimit)) break;
-    if (!Accepts(c)) continue;
+    // A mark joined to the character before it takes no room of its own.
+    if (const char32_t joined = characterComposition && caret_ > 0 ? characterComposition(chars_[caret_ - 1], c) : 0;
+        joined != 0 && Accepts(joined)) {
+      chars_[caret_ - 1] = joined;
+      changed = true;
+      continue;
+    }
+    const bool full = characterLimit > 0 && chars_.size() >= static_cast<std::size_t>(characterLimit);
+    if (!Accepts(c)) {
+      refused |= !full;
+      continue;
+    }
+    if (full) break;
     chars_.insert(chars_.begin() + static_cast<std::ptrdiff_t>(caret_), c);
     ++caret_;
     changed = true;
@@ -76,9 +87,11 @@ void InputField::SetText(std::string_view utf8) {
   const auto decoded = DecodeUtf8(utf8);
   chars_.clear();
   caret_ = 0;
-  if (decoded) Insert(*decoded);
+  bool refused = false;
+  if (decoded) Insert(*decoded, refused);
   caret_ = chars_.size();
   Changed();
+  if (refused && onRefused) onRefused();
 }
 
 void InputField::Changed() {
@@ -100,10 +113,11 @@ void InputField::Update() {
 
 void InputField::Edit(float unscaledDt) {
   bool changed = false;
+  bool refused = false;
   const std::size_t caretBefore = caret_;
   // Text the platform rejects as UTF-8 never reaches the field.
   if (const std::string typed = TextInput::TakeText(); !typed.empty())
-    if (const auto decoded = DecodeUtf8(typed)) changed = Insert(*decoded);
+    if (const auto decoded = DecodeUtf8(typed)) changed = Insert(*decoded, refused);
 
   // While the input method composes, the editing keys are its own.
   if (TextInput::composition().empty()) {
@@ -135,6 +149,7 @@ void InputField::Edit(float unscaledDt) {
   } else if (caret_ != caretBefore || shownComposition_ != TextInput::composition()) {
     Refresh();
   }
+  if (refused && onRefused) onRefused();
   TextInput::Begin(RectOf(*this));  // the caret may have moved with the layout
   if (TextInput::composition().empty() && Input::GetKeyDown(Key::Return) && onSubmit) onSubmit(text_);
 }

@@ -141,4 +141,39 @@ TEST_F(WorkshopSceneTest, TypingIntoTheFieldAndOkNameTheSlime) {
   EXPECT_EQ(wizard->slime->slimeName, "Sir Wobble");
 }
 
+// The name is drawn in the game's one font: an accent typed as a combining mark is joined to
+// its letter, and what cannot be drawn (emoji, a mark with no letter of its own) is left out
+// with a notice beside the field instead of vanishing without a word.
+TEST_F(WorkshopSceneTest, TheNameFieldJoinsAccentsToTheirLettersAndSaysWhatItLeavesOut) {
+  wizard->curStep = 3;
+  wizard->namePanel->SetActive(true);
+  Frames(1);
+  auto* field = engine::FindObjectOfType<engine::InputField>();
+  engine::GameObject* notice = wizard->namePanel->FindDeep("Name Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->activeSelf());
+  field->ActivateInputField();
+  struct Step {
+    const char* typed;
+    const char* text;  // the field's text after it
+    bool notice;
+  };
+  const Step steps[] = {
+      {"Jose\xCC\x81", "José", false},                  // e + combining acute
+      {" \xD0\xB8\xCC\x86", "José й", false},          // и + combining breve
+      {"\xE3\x81\x8B\xE3\x82\x99", "José йが", false},  // か + combining voiced mark
+      {"\xF0\x9F\x98\x80", "José йが", true},           // an emoji: nothing the font draws
+      {"x", "José йがx", false},                         // the next letter taken clears the notice
+      {"q\xCC\x8B", "José йがxq", true},                 // q has no double acute of its own
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed);
+    engine::TextInput::QueueText(step.typed);
+    Frames(1);
+    EXPECT_EQ(field->text(), step.text);
+    EXPECT_EQ(notice->activeSelf(), step.notice);
+  }
+  EXPECT_FALSE(notice->GetComponent<engine::Text>()->text.empty());
+}
+
 }  // namespace

@@ -25,8 +25,14 @@ class InputField : public Component {
   int characterLimit = 0;
   // Which code points may be typed; unset takes every one but control characters.
   std::function<bool(char32_t)> characterValidation;
+  // Joins a typed code point with the one before the caret (a letter and a combining accent
+  // typed after it): a non-zero answer that the validation takes replaces that one.
+  std::function<char32_t(char32_t before, char32_t next)> characterComposition;
   // After every change of the text.
   std::function<void(const std::string&)> onValueChanged;
+  // After typed or set text lost code points the field does not take (refused, not joined),
+  // after onValueChanged when the text changed too. Text past the limit is not counted.
+  std::function<void()> onRefused;
   // Return pressed while focused.
   std::function<void(const std::string&)> onSubmit;
 
@@ -49,7 +55,8 @@ class InputField : public Component {
  private:
   bool Accepts(char32_t codePoint) const;
   // Inserts at the caret what the validation and the limit let in; true when anything went in.
-  bool Insert(std::u32string_view codePoints);
+  // `refused` is set when a code point within the limit was left out.
+  bool Insert(std::u32string_view codePoints, bool& refused);
   void Edit(float unscaledDt);
   void Changed();
   void Refresh();
