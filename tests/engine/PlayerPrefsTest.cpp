@@ -1,6 +1,7 @@
 // The preference store: typed reads with defaults, persistence across close and reopen, what
 // a crash keeps, remove-all, commits off the frame, locks taken by other programs, damaged
 // store files and folders that cannot be written.
+#include <fcntl.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -9,9 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -231,12 +234,15 @@ TEST_F(PlayerPrefsTest, TheLoopHandsTheChangesOverAtTheEndOfAFrameAndSavesThemAl
 }
 
 // Another program holding the store's file: so that nobody else may write it, or (when
-// nobody else has it open) so that nobody else may even read it.
+// nobody else has it open) so that nobody else may even read it. Like any program sharing
+// the file, it waits its turn while the store's thread holds a lock of its own for a moment
+// (opening the file takes one), instead of failing at once.
 class OtherProgramsLock {
  public:
   enum class Holds { Writes, Everything };
   OtherProgramsLock(const std::string& file, Holds what) {
     sqlite3_open(file.c_str(), &db_);
+    sqlite3_busy_timeout(db_, 10000);
     const char* sql = what == Holds::Writes ? "BEGIN EXCLUSIVE" : "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT";
     ok_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
@@ -300,6 +306,23 @@ TEST_F(PlayerPrefsTest, AStoreLockedAtStartIsReadWhenTheLockGoesAndTheRunsCoinsL
   EXPECT_EQ(PlayerPrefs::GetString("lang"), "en");
 }
 
+TEST_F(PlayerPrefsTest, CoinsAddedAfterTheStoreThreadReadALockedStoreLandOnTheStoredTotal) {
+  PlayerPrefs::SetInt("coins", 1000);
+  PlayerPrefs::Close();
+  OtherProgramsLock lock(dbFile, OtherProgramsLock::Holds::Everything);
+  ASSERT_TRUE(lock.ok());
+  ASSERT_TRUE(PlayerPrefs::Open(folder));
+  PlayerPrefs::AddInt("coins", 5);
+  PlayerPrefs::CommitInBackground();
+  lock.Release();
+  // The store's thread saves the 5 and reads the stored total by itself; the game has not
+  // looked at the store since, so the next coins are still counted as an addition.
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(PlayerPrefs::AddInt("coins", 3), 8) << "the stored total is not taken in before the game asks";
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1008);
+}
+
 TEST_F(PlayerPrefsTest, AStoreStillLockedAtQuitIsWaitedForABoundedTimeAndReported) {
   OtherProgramsLock lock(dbFile, OtherProgramsLock::Holds::Writes);
   ASSERT_TRUE(lock.ok());
@@ -318,6 +341,7 @@ TEST_F(PlayerPrefsTest, AFailedCommitIsLoggedOnceKeepsTheChangesAndSucceedsLater
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(dbFile.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 10000);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   PlayerPrefs::SetInt("coins", 2);
   EXPECT_FALSE(PlayerPrefs::Commit());
@@ -376,6 +400,86 @@ TEST_F(PlayerPrefsTest, ADamagedStoreIsKeptAsideExactlyAsItWasAndANewOneStarted)
     PlayerPrefs::SetInt("coins", 3);
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3) << c.what;
+  }
+}
+
+// Runs PlayerPrefs::Open(folder) (on this thread, whose log lines the test hears), watched
+// for a bounded time. Should it hang on a pipe, the watcher gives the pipe a writer and a few
+// bytes until it ends, and the test fails instead of hanging.
+bool OpensWithoutWaiting(const std::string& folder, const std::vector<std::string>& pipes) {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false, hung = false;
+  std::thread watcher([&] {
+    std::unique_lock lock(mutex);
+    if (ended.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) return;
+    hung = true;
+    while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+      for (const std::string& pipe : pipes) {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) continue;
+        [[maybe_unused]] const ssize_t n = ::write(fd, "unblock", 7);
+        ::close(fd);
+      }
+    }
+  });
+  const bool opened = PlayerPrefs::Open(folder);
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  ended.notify_all();
+  watcher.join();
+  return opened && !hung;
+}
+
+TEST_F(PlayerPrefsTest, SomethingThatIsNoFileInTheStoresPlaceIsKeptAsideWithoutBeingOpened) {
+  PlayerPrefs::SetInt("coins", 5);
+  PlayerPrefs::Close();
+  enum class Make { Pipe, Folder, Link };
+  const struct {
+    const char* what;
+    const char* name;
+    Make make;
+    bool storeKept;  // the store itself was fine and keeps its values
+  } cases[] = {
+      {"a pipe as the store", "prefs.sqlite", Make::Pipe, false},
+      {"a pipe as the store's journal", "prefs.sqlite-journal", Make::Pipe, true},
+      {"a pipe as the store's write-ahead log", "prefs.sqlite-wal", Make::Pipe, true},
+      {"a folder as the store", "prefs.sqlite", Make::Folder, false},
+      {"a link as the store's journal", "prefs.sqlite-journal", Make::Link, true},
+  };
+  const std::string good = folder + "/good.sqlite";
+  fs::copy_file(dbFile, good);
+  for (const auto& c : cases) {
+    std::vector<fs::path> earlier;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path() != good) earlier.push_back(entry.path());
+    for (const auto& path : earlier) fs::remove_all(path);
+    if (c.storeKept) fs::copy_file(good, dbFile);
+    const std::string odd = folder + "/" + c.name;
+    if (c.make == Make::Pipe) {
+      ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0) << c.what;
+    }
+    if (c.make == Make::Folder) fs::create_directory(odd);
+    if (c.make == Make::Link) fs::create_symlink("/dev/zero", odd);
+    log.clear();
+    ASSERT_TRUE(OpensWithoutWaiting(folder, {odd})) << c.what << ": the start waited on it or gave up the store";
+    EXPECT_EQ(Count(engine::LogLevel::Warning, "kept it as"), 1) << c.what;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().rfind(std::string(c.name) + ".unreadable-", 0) == 0)
+        kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << c.what;
+    const fs::file_type was = c.make == Make::Pipe     ? fs::file_type::fifo
+                              : c.make == Make::Folder ? fs::file_type::directory
+                                                       : fs::file_type::symlink;
+    EXPECT_EQ(fs::symlink_status(kept[0]).type(), was) << c.what << ": not kept aside as it was";
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), c.storeKept ? 5 : 0) << c.what;
+    PlayerPrefs::AddInt("coins", 3);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), c.storeKept ? 8 : 3) << c.what << ": the store works again";
+    PlayerPrefs::Close();
   }
 }
 

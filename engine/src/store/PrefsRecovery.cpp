@@ -1,6 +1,7 @@
 #include "store/PrefsRecovery.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string_view>
@@ -41,12 +42,14 @@ int CheckUntouched(const std::string& path) {
 }
 
 // A store file that is not a database (or is damaged) would otherwise stop every later run
-// from keeping its settings and coins; it is moved out of the way as it was, never deleted.
+// from keeping its settings and coins; it is moved out of the way as it was, never deleted,
+// and its logs with it (beside a new store they would be rolled into it, or deleted).
 std::string KeepBrokenStoreAside(const std::string& path, std::string& error) {
   try {
     const std::string keptAs = KeepAside(path);
     std::error_code ec;
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", keptAs + "-wal", ec);
+    for (const char* log : {"-wal", "-journal"})
+      if (fs::exists(fs::symlink_status(path + log, ec))) fs::rename(path + log, keptAs + log, ec);
     fs::remove(path + "-shm", ec);
     return keptAs;
   } catch (const std::exception& e) {
@@ -55,9 +58,65 @@ std::string KeepBrokenStoreAside(const std::string& path, std::string& error) {
   }
 }
 
+// What a store file is when it is neither a plain file nor absent ("a pipe"); empty otherwise.
+std::string OddKind(const std::string& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISLNK(st.st_mode)) return "a link";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
+}
+
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// Moves aside every store file at `path` that is no plain file, before SQLite opens any: it
+// would wait for ever on a pipe (its damage check reads the file, and the journal beside it),
+// and a link could lead it anywhere. False (logged) when one cannot be moved.
+bool KeepOddFilesAside(const std::string& path) {
+  if (const std::string kind = OddKind(path); !kind.empty()) {
+    std::string error;
+    const std::string keptAs = KeepBrokenStoreAside(path, error);
+    if (keptAs.empty()) {
+      Log::Error(fmt::format("PlayerPrefs: \"{}\" is {}, not a store, and could not be moved aside ({}); "
+                             "preferences are kept in memory only",
+                             path, kind, error));
+      return false;
+    }
+    Log::Warning(fmt::format("PlayerPrefs: \"{}\" is {}, not a store; kept it as \"{}\" and started a new store", path,
+                             kind, keptAs));
+  }
+  for (const char* companion : kCompanions) {
+    const std::string file = path + companion;
+    const std::string kind = OddKind(file);
+    if (kind.empty()) continue;
+    try {
+      const std::string keptAs = KeepAside(file);
+      Log::Warning(fmt::format("PlayerPrefs: \"{}\" is {}, not a file of the store; kept it as \"{}\"", file, kind,
+                               keptAs));
+    } catch (const std::exception& e) {
+      Log::Error(fmt::format("PlayerPrefs: \"{}\" is {}, not a file of the store, and could not be moved aside ({}); "
+                             "preferences are kept in memory only",
+                             file, kind, e.what()));
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
+std::string OddStoreFile(const std::string& path) {
+  if (const std::string kind = OddKind(path); !kind.empty()) return fmt::format("\"{}\" is {}, not a store", path, kind);
+  for (const char* companion : kCompanions)
+    if (const std::string kind = OddKind(path + companion); !kind.empty())
+      return fmt::format("\"{}{}\" is {}, not a file of the store", path, companion, kind);
+  return {};
+}
+
 bool LookBeforeOpening(const std::string& path, Clock::time_point until) {
+  if (!KeepOddFilesAside(path)) return false;
   // Damage is looked for before anything writes, so a damaged file is kept aside as it was.
   std::error_code ec;
   int rc = fs::exists(path, ec) ? CheckUntouched(path) : SQLITE_OK;

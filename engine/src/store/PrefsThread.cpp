@@ -5,12 +5,20 @@
 #include <chrono>
 
 #include "store/PrefsConnection.h"
+#include "store/PrefsRecovery.h"
 
 namespace engine::internal::prefs {
 namespace {
 
 // Between attempts while the store is locked or failing.
 constexpr auto kRetryEvery = std::chrono::milliseconds(100);
+
+// A pipe put at one of the store's names while the game runs would hold this thread, and the
+// quit with it: what is no plain file is not opened, and the attempt fails until it is gone.
+int OpenForWritingIfPlain(Connection& connection, const std::string& path) {
+  if (!OddStoreFile(path).empty()) return SQLITE_CANTOPEN;
+  return connection.OpenForWriting(path);
+}
 
 }  // namespace
 
@@ -19,7 +27,7 @@ constexpr auto kRetryEvery = std::chrono::milliseconds(100);
 void StoreThread(Shared& shared, std::string path, bool startWaiting) {
   Connection connection;
   bool waiting = startWaiting;
-  if (!waiting) connection.OpenForWriting(path);
+  if (!waiting) OpenForWritingIfPlain(connection, path);
   Batch unsaved;
   std::uint64_t unsavedUpTo = 0;
   std::unique_lock lock(shared.mutex);
@@ -44,7 +52,7 @@ void StoreThread(Shared& shared, std::string path, bool startWaiting) {
     int rc = SQLITE_OK;
     std::optional<Loaded> loaded;
     if (waiting) {
-      rc = connection.OpenForWriting(path);
+      rc = OpenForWritingIfPlain(connection, path);
       if (rc == SQLITE_OK) {
         // The run's changes first, then the stored values with them in place.
         if (!unsaved.empty()) rc = connection.Write(unsaved);
@@ -55,7 +63,7 @@ void StoreThread(Shared& shared, std::string path, bool startWaiting) {
       }
       if (rc != SQLITE_OK) connection.Close();
     } else {
-      if (!connection.open()) rc = connection.OpenForWriting(path);
+      if (!connection.open()) rc = OpenForWritingIfPlain(connection, path);
       if (rc == SQLITE_OK) rc = connection.Write(unsaved);
     }
 
