@@ -16,7 +16,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
   cli.add_option("--fixed-dt", o.fixedDt, "Advance every frame by exactly this many seconds")
       ->check(CLI::Range(0.0001f, 1.0f));
   cli.add_option("--data-dir", o.dataDir, "Use this folder instead of the player's data folder");
-  cli.add_option("--script", o.script, "Run this input script; the run ends with it")->check(CLI::ExistingFile);
+  // Checked when it is read, which says what is wrong with it (missing, a link loop, a pipe).
+  cli.add_option("--script", o.script, "Run this input script; the run ends with it");
   cli.add_option("--scene", o.scene, "Start in this scene instead of the first one");
   cli.add_option("--settings", o.settings, "Read this settings file instead of the default one");
   cli.add_option("--log", o.log, "Also write the log to this file");

@@ -24,7 +24,8 @@
 
 namespace {
 
-// Documented in the README: 2 is a bad command line, 3 a data folder another copy is using.
+// Documented in the README: 2 is a bad command line or a data folder that cannot be used, 3 a
+// data folder another copy is using.
 constexpr int kExitFolderInUse = 3;
 
 // The game's text files: installed beside the binary (<prefix>/share/gloopery) when they are
@@ -35,6 +36,15 @@ void UseInstalledAssets() {
   if (ec) return;
   const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "gloopery";
   if (std::filesystem::exists(installed / "lang.txt", ec)) engine::Resources::SetAssetFolder(installed.string());
+}
+
+// The data folder, made when missing. False, with the reason, when it cannot be.
+bool UsableFolder(const std::string& folder, std::string& why) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec && !std::filesystem::is_directory(folder, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec) why = ec.message();
+  return !ec;
 }
 
 bool HasDisplay() {
@@ -76,35 +86,43 @@ int main(int argc, char** argv) {
   app::Options o = *options;
 
   engine::Log::MarkMainThread();
+  // Before the window opens, so that the window build and the headless one quit alike.
+  engine::Application::QuitOnStopSignals();
   UseInstalledAssets();
   if (!o.log.empty() && !engine::Log::SetLogFile(o.log)) {
     std::cerr << "gloopery: --log: cannot write " << o.log << "\n";
     return 2;
   }
-  engine::Settings::Load(o.settings.empty() ? engine::Settings::DefaultPath() : o.settings);
-  if (!o.settings.empty() && !std::filesystem::exists(o.settings))
-    engine::Log::Warning("Settings: file " + o.settings + " does not exist; the game starts with the default settings");
+  // A file the player named is worth a word when it is not there.
+  engine::Settings::Load(o.settings.empty() ? engine::Settings::DefaultPath() : o.settings, !o.settings.empty());
 
   if (!o.cameraPicture.empty()) engine::Settings::Set("camera.picture", o.cameraPicture);
   if (!o.galleryPick.empty()) engine::Settings::Set("gallery.pick", o.galleryPick);
   if (!o.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.dataDir, ec);
-    if (ec) {
-      std::cerr << "gloopery: --data-dir: cannot use " << o.dataDir << ": " << ec.message() << "\n";
-      return 2;
-    }
     engine::Application::SetPersistentDataPath(o.dataDir);
     // Scripted and test runs never write into the player's own pictures folder either.
     engine::Application::SetPicturesPath(o.dataDir + "/Pictures");
   }
+  const std::string& dataFolder = engine::Application::persistentDataPath();
+  if (std::string why; !UsableFolder(dataFolder, why)) {
+    std::cerr << "gloopery: cannot use the data folder " << engine::EscapeControlBytes(dataFolder) << ": " << why
+              << "; give another with --data-dir\n";
+    return 2;
+  }
 
   // One running game per data folder, or two copies would overwrite each other's coins.
-  if (std::string holder; !engine::FolderLock::Take(engine::Application::persistentDataPath(), &holder)) {
-    std::cerr << "gloopery: the game is already running on the data folder "
-              << engine::EscapeControlBytes(engine::Application::persistentDataPath()) << " (" << holder
-              << "); close it first, or give this one another --data-dir\n";
-    return kExitFolderInUse;
+  std::string why;
+  switch (engine::FolderLock::Take(dataFolder, &why)) {
+    case engine::FolderLock::Result::Taken: break;
+    case engine::FolderLock::Result::InUse:
+      std::cerr << "gloopery: the game is already running on the data folder "
+                << engine::EscapeControlBytes(dataFolder) << " (" << why
+                << "); close it first, or give this one another --data-dir\n";
+      return kExitFolderInUse;
+    case engine::FolderLock::Result::Unusable:
+      std::cerr << "gloopery: cannot use the data folder " << engine::EscapeControlBytes(dataFolder) << ": " << why
+                << "; remove it, or give another folder with --data-dir\n";
+      return 2;
   }
 
   std::shared_ptr<engine::InputScript> script;

@@ -11,6 +11,7 @@
 #include "core/SceneIndex.h"
 #include "core/SceneInternal.h"
 #include "core/Scheduler.h"
+#include "core/StopSignals.h"
 #include "core/TimeInternal.h"
 #include "core/AppInternal.h"
 #include "platform/DesktopOpener.h"
@@ -143,6 +144,10 @@ struct Runtime::Impl {
 
   void PumpPlatformEvents() {
     if (!backend->PumpEvents()) Application::Quit();
+    if (const char* signal = internal::TakeStopSignal()) {
+      Log::Message(std::string("Runtime: quitting: asked to stop by ") + signal);
+      Application::Quit();
+    }
   }
 
   void RunMainThreadPosts() {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +73,8 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
   std::ofstream(escapeScript) << "fly\x1b[2J\n";
   std::string pipe = dir + "/pipe.txt";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string loop = dir + "/loop.txt";
+  std::filesystem::create_symlink("loop.txt", loop);
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -82,6 +86,7 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
       {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
       {{"--headless", "--script", badScript}, "bad.txt:2: unknown step 'fly'"},
       {{"--headless", "--script", dir + "/missing.txt"}, "--script"},
+      {{"--headless", "--script", loop}, "loop.txt: cannot open the script file: Too many levels of symbolic links"},
       // Neither waited on (a pipe with no writer) nor read for ever (a device without end).
       {{"--headless", "--script", pipe}, "pipe.txt: cannot read the script file, it is not a plain file"},
       {{"--headless", "--script", "/dev/zero"}, "/dev/zero: cannot read the script file, it is not a plain file"},
@@ -98,7 +103,8 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
 TEST(CommandLine, ASecondCopyOnADataFolderInUseSaysSoAndStopsWithCodeThree) {
   const std::string dir = e2e::FreshDir("cli_second_copy");
   std::string holder;
-  ASSERT_TRUE(engine::FolderLock::Take(dir, &holder)) << holder;  // this process is the running game
+  ASSERT_EQ(engine::FolderLock::Take(dir, &holder), engine::FolderLock::Result::Taken)
+      << holder;  // this process is the running game
   auto r = RunGame({"--headless", "--frames", "2", "--data-dir", dir});
   EXPECT_EQ(r.exitCode, 3) << r.output;
   EXPECT_NE(r.output.find("the game is already running on the data folder " + dir + " (process " +
@@ -127,12 +133,75 @@ TEST(CommandLine, ALockFileHoldingControlBytesIsQuotedEscaped) {
   EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
 }
 
+TEST(CommandLine, ADataFolderThatCannotBeUsedSaysWhatIsWrongNotThatTheGameIsRunning) {
+  const std::string dir = e2e::FreshDir("cli_bad_folder");
+  const std::string notAFolder = dir + "/file";
+  std::ofstream(notAFolder) << "x";
+  const std::string linked = dir + "/linked", folderLock = dir + "/folder-lock";
+  std::filesystem::create_directories(linked);
+  std::filesystem::create_symlink("/dev/null", linked + "/gloopery.lock");
+  std::filesystem::create_directories(folderLock + "/gloopery.lock");
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string says;
+  } cases[] = {
+      {{"--data-dir", linked}, {}, "cannot use the data folder " + linked + ": its lock file gloopery.lock is a link"},
+      {{"--data-dir", folderLock}, {}, "cannot use the data folder " + folderLock + ": its lock file gloopery.lock is a folder"},
+      {{"--data-dir", notAFolder + "/data"}, {}, "cannot use the data folder " + notAFolder + "/data: Not a directory"},
+      // The player's own data folder, under a data home that is a file.
+      {{}, {"XDG_DATA_HOME=" + notAFolder}, "cannot use the data folder " + notAFolder + "/gloopery: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = RunGame(args, c.env);
+    EXPECT_EQ(r.exitCode, 2) << c.says << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("already running"), std::string::npos) << r.output;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(linked + "/gloopery.lock")) << "the link was left as it was";
+  EXPECT_TRUE(std::filesystem::is_directory(folderLock + "/gloopery.lock"));
+}
+
+TEST(CommandLine, ARunAskedToStopBySignalQuitsAsClosingTheWindowDoesSavingTheStoreAndSayingWhy) {
+  const std::string dir = e2e::FreshDir("cli_signals");
+  const std::string script = dir + "/long.txt";
+  std::ofstream(script) << "mark ready\nwait 600\n";
+  const struct {
+    int signal;
+    const char* name;
+    bool window;  // the window build, drawn off-screen
+  } cases[] = {
+      {SIGTERM, "SIGTERM", false}, {SIGINT, "SIGINT", false}, {SIGHUP, "SIGHUP", false},
+      {SIGTERM, "SIGTERM", true},  {SIGHUP, "SIGHUP", true},
+  };
+  for (const auto& c : cases) {
+    const std::string data = dir + "/" + c.name + (c.window ? "-window" : "");
+    std::vector<std::string> args = {"--data-dir", data, "--script", script, "--scene", "mainScene"};
+    if (!c.window) args.insert(args.begin(), "--headless");
+    e2e::RunningGame game(args, {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_TRUE(game.WaitForOutput("Script: mark ready", std::chrono::seconds(120))) << c.name;
+    game.Signal(c.signal);
+    const auto r = game.Finish();
+    EXPECT_EQ(r.exitCode, 0) << c.name << "\n" << r.output;
+    EXPECT_NE(r.output.find(std::string("quitting: asked to stop by ") + c.name), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Gloopery stopped after"), std::string::npos) << r.output;
+    // The store was closed in order: committed, its write-ahead log folded in and gone.
+    EXPECT_TRUE(std::filesystem::exists(data + "/prefs.sqlite")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(data + "/prefs.sqlite-wal")) << c.name << ": the store was not closed";
+  }
+}
+
 TEST(CommandLine, ABrokenOrUnreadableSettingsFileIsNamedAndTheGameStillRuns) {
   std::string dir = e2e::FreshDir("cli_settings");
   std::string settings = dir + "/settings.toml";
   std::ofstream(settings) << "[mail]\nhost = \n";
   std::string pipe = dir + "/pipe.toml";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string loop = dir + "/loop.toml";
+  std::filesystem::create_symlink("loop.toml", loop);
+  const std::string tooLong = dir + "/" + std::string(300, 's') + ".toml";
   const struct {
     std::string file;
     std::string says;
@@ -140,12 +209,17 @@ TEST(CommandLine, ABrokenOrUnreadableSettingsFileIsNamedAndTheGameStillRuns) {
       {settings, "Settings: file " + settings + " line 2"},
       {pipe, "Settings: file " + pipe + ": cannot read the settings file, it is not a plain file"},
       {dir, "Settings: file " + dir + ": cannot read the settings file, it is not a plain file"},
+      {loop, "Settings: file " + loop + ": cannot open the settings file: Too many levels of symbolic links"},
+      {tooLong, "Settings: file " + tooLong + ": cannot open the settings file: File name too long"},
+      {dir + "/missing.toml", "Settings: file " + dir + "/missing.toml does not exist"},
   };
   for (const auto& c : cases) {
     auto r = RunGame({"--headless", "--frames", "2", "--data-dir", dir + "/data", "--settings", c.file});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("the game starts with the default settings"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Settings:", r.output.find("Settings:") + 1), std::string::npos)
+        << "said once, as one thing:\n" << r.output;
   }
 }
 

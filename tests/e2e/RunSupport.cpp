@@ -52,10 +52,9 @@ int WaitBounded(pid_t pid) {
 
 }  // namespace
 
-RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  RunResult result;
+RunningGame::RunningGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   static int runs = 0;
-  const std::string outPath = ProcessFolder() / ("run-" + std::to_string(++runs) + ".out");
+  outPath_ = ProcessFolder() / ("run-" + std::to_string(++runs) + ".out");
   std::vector<std::string> argvStrings{GLOOPERY_BINARY};
   argvStrings.insert(argvStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -71,22 +70,54 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+RunningGame::~RunningGame() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ec;
+  std::filesystem::remove(outPath_, ec);
+}
+
+bool RunningGame::WaitForOutput(const std::string& text, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (ReadText(outPath_).find(text) != std::string::npos) return true;
+    siginfo_t ended{};
+    // Ended: looked at without reaping, so that Finish still reads its exit code.
+    if (waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0)
+      return ReadText(outPath_).find(text) != std::string::npos;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+void RunningGame::Signal(int signal) const {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+RunResult RunningGame::Finish() {
+  RunResult result;
+  if (pid_ <= 0) {
     result.output = "could not start the game binary";
     return result;
   }
-  posix_spawn_file_actions_destroy(&actions);
-  result.exitCode = WaitBounded(pid);
-  std::ifstream in(outPath);
-  std::ostringstream text;
-  text << in.rdbuf();
-  result.output = text.str();
-  std::filesystem::remove(outPath);
+  result.exitCode = WaitBounded(pid_);
+  pid_ = -1;
+  result.output = ReadText(outPath_);
   return result;
+}
+
+RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  RunningGame game(args, env);
+  return game.Finish();
 }
 
 std::string ReadText(const std::string& path) {

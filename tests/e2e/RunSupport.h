@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game's binary as a child process and collects what it printed.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,27 @@ struct RunResult {
 
 // Runs build/gloopery with these arguments (no shell) and the extra environment entries.
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+// A run going on in the background, for a test that acts on the game while it runs. Ending
+// the object without Finish kills the run.
+class RunningGame {
+ public:
+  RunningGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  ~RunningGame();
+  RunningGame(const RunningGame&) = delete;
+  RunningGame& operator=(const RunningGame&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // Waits until the run has printed `text` (true), or has ended or the time is up (false).
+  bool WaitForOutput(const std::string& text, std::chrono::seconds limit);
+  void Signal(int signal) const;
+  // Waits (bounded) for the run to end.
+  RunResult Finish();
+
+ private:
+  int pid_ = -1;
+  std::string outPath_;
+};
 
 // The whole file as text; empty when it cannot be read.
 std::string ReadText(const std::string& path);

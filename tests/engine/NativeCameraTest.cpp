@@ -94,12 +94,25 @@ TEST_F(NativeCameraTest, WithoutACameraNothingIsTakenAndTheLogSaysSoOnce) {
   EXPECT_EQ(told, 1);
 }
 
-TEST_F(NativeCameraTest, AMissingStandInPictureTakesNothingWithAWarning) {
-  engine::Settings::Set("camera.picture", folder + "/gone.jpg");
-  NativeCamera::TakePicture(Record(), 512);
-  Settle();
-  EXPECT_EQ(taken, std::vector<std::string>{""});
-  EXPECT_EQ(CountLevel(engine::LogLevel::Warning), 1);
+TEST_F(NativeCameraTest, AMissingOrUnreachableStandInPictureTakesNothingWithAWarningThatSaysWhich) {
+  std::filesystem::create_symlink("loop.jpg", folder + "/loop.jpg");
+  const struct {
+    std::string picture;
+    std::string says;
+  } cases[] = {
+      {folder + "/gone.jpg", "gone.jpg does not exist"},
+      {folder + "/loop.jpg", "loop.jpg cannot be opened (Too many levels of symbolic links)"},
+  };
+  for (const auto& c : cases) {
+    taken.clear();
+    log.clear();
+    engine::Settings::Set("camera.picture", c.picture);
+    NativeCamera::TakePicture(Record(), 512);
+    Settle();
+    EXPECT_EQ(taken, std::vector<std::string>{""});
+    ASSERT_EQ(CountLevel(engine::LogLevel::Warning), 1) << c.says;
+    EXPECT_NE(log.back().text.find(c.says), std::string::npos) << log.back().text;
+  }
 }
 
 TEST_F(NativeCameraTest, AnUnreadablePictureGivesNoTextureAndItsReason) {

@@ -107,10 +107,14 @@ TEST_F(SettingsTest, FilesTooLargeOrTooDeeplyNestedAreRefusedBeforeParsing) {
 
 TEST_F(SettingsTest, AValueOfTheWrongTypeIsNamedInOneWarningAndTheDefaultIsUsed) {
   ASSERT_TRUE(engine::Settings::LoadText(
-      "[mail]\nport = \"abc\"\ntimeout = 2.5\n[host]\nenabled = 5\nreward = \"\\u001b[2J\"\n", "typed.toml"));
+      "[mail]\nport = \"abc\"\ntimeout = 2.5\nretries = \"99999999999999999999\"\nlimit = \"-99999999999999999999\"\n"
+      "[host]\nenabled = 5\nreward = \"\\u001b[2J\"\n",
+      "typed.toml"));
   EXPECT_EQ(engine::Settings::GetInt("mail.port", 587), 587);
   EXPECT_EQ(engine::Settings::GetInt("mail.port", 587), 587);  // named once, not at every read
   EXPECT_EQ(engine::Settings::GetInt("mail.timeout", 20), 20);
+  EXPECT_EQ(engine::Settings::GetInt("mail.retries", 3), 3) << "a whole number too large to hold";
+  EXPECT_EQ(engine::Settings::GetInt("mail.limit", 4), 4) << "a whole number too small to hold";
   EXPECT_TRUE(engine::Settings::GetBool("host.enabled", true));
   EXPECT_FALSE(engine::Settings::GetBool("host.reward", false));
   std::vector<std::string> warnings;
@@ -119,6 +123,8 @@ TEST_F(SettingsTest, AValueOfTheWrongTypeIsNamedInOneWarningAndTheDefaultIsUsed)
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "Settings: mail.port = \"abc\" is not a whole number; the default 587 is used",
                           "Settings: mail.timeout = 2.5 is not a whole number; the default 20 is used",
+                          "Settings: mail.retries = \"99999999999999999999\" is out of range; the default 3 is used",
+                          "Settings: mail.limit = \"-99999999999999999999\" is out of range; the default 4 is used",
                           "Settings: host.enabled = 5 is not true or false; the default true is used",
                           "Settings: host.reward = \"\\x1B[2J\" is not true or false; the default false is used",
                       }));

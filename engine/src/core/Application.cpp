@@ -45,7 +45,9 @@ std::string DefaultDataPath() {
   if (!xdg.empty()) return xdg + "/gloopery";
   std::string home = EnvOr("HOME", "");
   if (!home.empty()) return home + "/.local/share/gloopery";
-  return std::filesystem::temp_directory_path().string() + "/gloopery";
+  std::error_code ec;  // never throws on the way to the first frame
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  return (ec ? std::string("/tmp") : temp.string()) + "/gloopery";
 }
 
 std::string ReadFirstMatch(const char* file, const std::string& prefix) {

@@ -106,9 +106,12 @@ CameraPermission NativeCamera::TakePicture(PictureCallback callback, int maxSize
     c.busy = true;
     internal::RequestWorker().Post([=, callback = std::move(callback)]() mutable {
       std::error_code ec;
-      if (!std::filesystem::exists(picture, ec)) {
+      // Only a name that leads nowhere is missing; a link loop, say, is named for what it is.
+      if (const auto type = std::filesystem::status(picture, ec).type(); ec || type == std::filesystem::file_type::not_found) {
         Deliver(generation, std::move(callback), {}, maxSize, std::nullopt,
-                "the stand-in camera's picture " + picture + " does not exist");
+                "the stand-in camera's picture " + picture +
+                    (type == std::filesystem::file_type::not_found ? " does not exist"
+                                                                    : " cannot be opened (" + ec.message() + ")"));
         return;
       }
       Deliver(generation, std::move(callback), picture, maxSize, PictureFile::Load(picture, maxSize));

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -135,8 +134,9 @@ std::string Shown(const Value& v) {
 }
 
 // A value of the wrong type is named once, so a mistyped setting is found and not ignored.
+// `problem` says what is wrong with it ("is not a whole number").
 template <typename T>
-void WarnWrongType(std::string_view key, std::string_view wanted, const T& fallback) {
+void WarnUnusable(std::string_view key, std::string_view problem, const T& fallback) {
   auto& s = St();
   if (s.warned.count(key)) return;
   s.warned.emplace(key);
@@ -146,7 +146,7 @@ void WarnWrongType(std::string_view key, std::string_view wanted, const T& fallb
   } else if (auto f = s.file.find(key); f != s.file.end()) {
     value = Shown(f->second);
   }
-  Log::Warning(fmt::format("Settings: {} = {} is not {}; the default {} is used", EscapeControlBytes(key), value, wanted,
+  Log::Warning(fmt::format("Settings: {} = {} {}; the default {} is used", EscapeControlBytes(key), value, problem,
                            fallback));
 }
 
@@ -186,17 +186,23 @@ bool Settings::LoadText(std::string_view text, std::string_view origin) {
   }
 }
 
-bool Settings::Load(const std::string& path) {
+bool Settings::Load(const std::string& path, bool warnIfMissing) {
   auto& s = St();
   s.path = path;
   s.file.clear();
   s.warned.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::status(path, ec))) return true;  // no file: the defaults
   std::string text;
   try {
     text = ReadRegularFile(path, kMaxFileBytes, "the settings file");
   } catch (const std::system_error& e) {
+    // Only a name that leads nowhere is a missing file; a link loop or a name too long for
+    // the system is a file that cannot be read, and says so.
+    if (e.code() == std::errc::no_such_file_or_directory || e.code() == std::errc::not_a_directory) {
+      if (warnIfMissing)
+        Log::Warning(fmt::format("Settings: file {} does not exist; the game starts with the default settings",
+                                 EscapeControlBytes(path)));
+      return true;
+    }
     Log::Error(fmt::format("Settings: file {}: {}; the game starts with the default settings", EscapeControlBytes(path),
                            e.what()));
     return false;
@@ -236,8 +242,10 @@ long long Settings::GetInt(std::string_view key, long long fallback) {
   char* end = nullptr;
   errno = 0;
   long long n = std::strtoll(v->c_str(), &end, 10);
-  if (end && *end == '\0' && !v->empty() && errno == 0) return n;
-  WarnWrongType(key, "a whole number", fallback);
+  const bool whole = end && *end == '\0' && !v->empty();
+  if (whole && errno == 0) return n;
+  // A whole number too large (or small) to hold would otherwise read as the largest one.
+  WarnUnusable(key, whole && errno == ERANGE ? "is out of range" : "is not a whole number", fallback);
   return fallback;
 }
 
@@ -246,7 +254,7 @@ bool Settings::GetBool(std::string_view key, bool fallback) {
   if (!v) return fallback;
   if (*v == "true" || *v == "1" || *v == "yes" || *v == "on") return true;
   if (*v == "false" || *v == "0" || *v == "no" || *v == "off") return false;
-  WarnWrongType(key, "true or false", fallback);
+  WarnUnusable(key, "is not true or false", fallback);
   return fallback;
 }
 
@@ -256,7 +264,7 @@ double Settings::GetFloat(std::string_view key, double fallback) {
   char* end = nullptr;
   double d = std::strtod(v->c_str(), &end);
   if (end && *end == '\0' && !v->empty()) return d;
-  WarnWrongType(key, "a number", fallback);
+  WarnUnusable(key, "is not a number", fallback);
   return fallback;
 }
 

@@ -29,6 +29,11 @@ class Application {
   // Asks the loop to stop after this frame.
   static void Quit();
   static bool quitRequested();
+  // Makes SIGTERM, SIGINT and SIGHUP quit as closing the window does: at the next frame, the
+  // preferences saved and closed, with a log line naming the signal. A second one while the
+  // game is still quitting ends it at once. The app calls it once, before the window opens
+  // (so the window library keeps these handlers instead of installing its own).
+  static void QuitOnStopSignals();
 
   // Hands the address to the desktop's opener as one argument (never through a shell).
   // Returns false when it could not start.

@@ -10,9 +10,15 @@ namespace engine {
 
 class FolderLock {
  public:
-  // Takes the folder's lock. False when another process holds it; `holder` then says which
-  // (its process id), or why the lock could not be taken.
-  static bool Take(const std::string& folder, std::string* holder);
+  enum class Result {
+    Taken,     // this process holds it (or the folder is read-only: nothing can be overwritten)
+    InUse,     // another process holds it; `why` names it ("process 123")
+    Unusable,  // the folder cannot hold a lock; `why` says what is wrong ("its lock file
+               // gloopery.lock is a link")
+  };
+  // Takes the folder's lock. Never waits: what is at the lock file's name is not opened
+  // when it is a link, and given up when it is not a plain file.
+  static Result Take(const std::string& folder, std::string* why);
   // Lets go of it (tests; a game keeps it until it ends).
   static void Release();
 };

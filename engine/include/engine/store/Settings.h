@@ -18,10 +18,11 @@ class Settings {
   static constexpr std::size_t kMaxFileBytes = 64u << 10;
   static constexpr std::size_t kMaxNesting = 32;
 
-  // Reads the file. No file means the defaults; a broken file (or a folder, a pipe, a
-  // device, a file over the limits) logs one error naming the file (and the line), and the
-  // defaults stay. Returns false only for a broken file.
-  static bool Load(const std::string& path);
+  // Reads the file. No file means the defaults (named in a warning when `warnIfMissing`: a
+  // file the player chose); a broken file (or a folder, a pipe, a device, a link loop, a
+  // name too long, a file over the limits) logs one error naming the file (and the line),
+  // and the defaults stay. Returns false only for a broken file. Never throws.
+  static bool Load(const std::string& path, bool warnIfMissing = false);
   // Reads TOML text (tests); `origin` names it in messages.
   static bool LoadText(std::string_view text, std::string_view origin);
   static void Clear();
