@@ -1,20 +1,29 @@
 // A development check of how the squish looks, without drawing: the standard gesture on the
 // slime each scene really shows, for every kind of both look tables:
 //   play      the play scene, the kind's own body and look;
-//   home      the main scene's home view, the kind's look on the jelly body;
+//   home      the main scene's home view, the kind's own body and look;
 //   picture   the picture scene's slime (its one look, on the Classic line);
 //   workshop  the workshop, the base of the kind just picked (the slime grows as the drag
 //             rubs it), on the workshop's own body and look;
 //   grown     the workshop's slime rubbed to its full size, in the colour step.
 // Per phase (press and hold, drag, release and settle) it prints the worst frame's folded
-// facets, sharpest crease and largest pull (scenes/lab/SquishCheck.h says what they are), and
-// the pull left at the end of the settling. It exits with 1 when any frame of any row folds a
-// facet.
+// facets, sharpest crease and largest pull, and while the finger is down the pull at the
+// finger (world units and % of the radius), at the far side, the far side's share of the
+// finger's, and how far the surface near the finger moves on screen (95th percentile of its
+// vertices and the largest; scenes/lab/SquishCheck.h says what they are); after the release,
+// the pull left at the end of the settling. It names every goal a kind misses (no folded
+// facet; far side at most a third of the finger; the finger's pull at least 8 % of the radius
+// and under the push point's offset; at least 18 px on screen near the finger; the workshop's
+// rows are held to the folds, the far side and the offset, scenes/lab/SquishCheck.h says why)
+// and exits with 1 when any kind of any row misses one. The test command runs it.
 //
 //   build/release/bench_squish_check                    # every row
 //   build/release/bench_squish_check --kind 0           # one kind
 //   build/release/bench_squish_check --body-scale 0.3   # the bowl scenes' bodies at another scale,
 //                                                       # the same size in the world
+//   build/release/bench_squish_check --holder-scale 0.35 # the bowl scenes' holders at another
+//                                                       # scale, the bodies' own scales grown
+//                                                       # to keep them the same in the world
 //   build/release/bench_squish_check --seat-scale 0.1   # the workshop's seat likewise
 //   build/release/bench_squish_check --set-scale 0.5    # the whole workshop set at another
 //                                                       # size in the world, the same picture
@@ -116,12 +125,26 @@ void Rescale(engine::GameObject& scaled, engine::GameObject& body, float newScal
 float gBodyScale = 0.0f, gSeatScale = 0.0f;
 scenes::SquishGesture gGesture;
 
+float gHolderScale = 0.0f;
+
 void RescalePlayBodies() {
-  if (gBodyScale <= 0.0f) return;
   std::vector<MeshDeformer*> deformers;
   for (const auto& root : engine::SceneManager::GetActiveScene().roots())
     root->GetComponentsInChildren<MeshDeformer>(deformers, true);
-  for (MeshDeformer* d : deformers) Rescale(d->gameObject(), d->gameObject(), gBodyScale);
+  if (gHolderScale > 0.0f) {
+    // The holder at another scale, each body's own scale grown by what the holder's shrinks:
+    // the same mesh at the same size in the world.
+    std::vector<engine::Transform*> holders;
+    for (MeshDeformer* d : deformers) {
+      engine::Transform* holder = d->transform().parent();
+      if (!holder) continue;
+      if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
+      d->transform().localScale *= holder->localScale.x / gHolderScale;
+    }
+    for (engine::Transform* holder : holders) holder->localScale = glm::vec3(gHolderScale);
+  }
+  if (gBodyScale > 0.0f)
+    for (MeshDeformer* d : deformers) Rescale(d->gameObject(), d->gameObject(), gBodyScale);
 }
 
 float gSetScale = 0.0f;
@@ -178,6 +201,8 @@ int main(int argc, char** argv) {
       shots = argv[++i];
     } else if (!std::strcmp(argv[i], "--body-scale") && i + 1 < argc) {
       gBodyScale = static_cast<float>(std::atof(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--holder-scale") && i + 1 < argc) {
+      gHolderScale = static_cast<float>(std::atof(argv[++i]));
     } else if (!std::strcmp(argv[i], "--hold") && i + 1 < argc) {
       gGesture.holdFrames = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--drag") && i + 2 < argc) {
@@ -200,7 +225,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: %s [--kind N] [--row play|home|picture|workshop|grown] [--hold FRAMES] [--drag PIXELS FRAMES]\n"
-                   "          [--body-scale S] [--seat-scale S] [--set-scale S]\n"
+                   "          [--holder-scale S] [--body-scale S] [--seat-scale S] [--set-scale S]\n"
                    "          [--write-script FILE [--shots PREFIX] [--data-dir DIR]]\n",
                    argv[0]);
       return 2;
@@ -258,11 +283,9 @@ int main(int argc, char** argv) {
     return finish(0);
   }
 
-  std::printf("%-9s %-14s | %-21s | %-21s | %-21s | %s\n", "row", "kind", "press + hold", "drag", "release",
-              "left");
-  std::printf("%-9s %-14s |%s|%s|%s| %s\n", "", "", " folded  crease  pull ", " folded  crease  pull ",
-              " folded  crease  pull ", "pull");
-  int worstFolded = 0;
+  std::printf("%-9s %-14s %-8s %6s %7s %6s | %-13s %6s %5s | %s\n", "row", "kind", "phase", "folded", "crease",
+              "pull", "finger", "far", "share", "near the finger on screen");
+  int worstFolded = 0, missedKinds = 0;
   float worstCrease = 0.0f;
   for (Row row : kRows) {
     if (onlyRow && row != *onlyRow) continue;
@@ -270,16 +293,30 @@ int main(int argc, char** argv) {
       if (onlyKind >= 0 && kind != onlyKind) continue;
       const auto f = RunRow(row, kind);
       if (!f) continue;  // the kind has no look (or no base) there
-      std::printf("%-9s %-14s |", RowName(row), KindName(kind));
-      for (const scenes::SquishPhase* p : {&f->press, &f->drag, &f->release})
-        std::printf(" %6d %6.1f° %4.1f%% |", p->foldedFacets, p->sharpestCrease, p->largestPull);
-      std::printf(" %4.1f%%\n", f->settled.largestPull);
-      for (const scenes::SquishPhase* p : {&f->press, &f->drag, &f->release}) {
+      const std::pair<const char*, const scenes::SquishPhase*> phases[] = {
+          {"hold", &f->press}, {"drag", &f->drag}, {"release", &f->release}};
+      for (const auto& [name, p] : phases) {
+        const bool first = p == &f->press;
+        std::printf("%-9s %-14s %-8s %6d %6.1f° %5.1f%% |", first ? RowName(row) : "", first ? KindName(kind) : "", name,
+                    p->foldedFacets, p->sharpestCrease, p->largestPull);
+        if (p == &f->release) {
+          std::printf(" left %.1f%% of the radius 1.5 s after\n", f->settled.largestPull);
+        } else {
+          const float share = p->fingerPull > 0.0f ? p->farPull / p->fingerPull : 0.0f;
+          std::printf(" %.3f %5.1f%% %6.3f %5.2f | %5.1f px (95%%), %5.1f px largest\n", p->fingerPull,
+                      f->radius > 0.0f ? 100.0f * p->fingerPull / f->radius : 0.0f, p->farPull, share,
+                      p->nearOnScreen95, p->nearOnScreenLargest);
+        }
         worstFolded = std::max(worstFolded, p->foldedFacets);
         worstCrease = std::max(worstCrease, p->sharpestCrease);
       }
+      const bool workshop = row == Row::Workshop || row == Row::Grown;
+      const auto missed = scenes::MissedGoals(*f, workshop ? scenes::kWorkshopGoals : scenes::SquishGoals{});
+      if (!missed.empty()) ++missedKinds;
+      for (const std::string& m : missed) std::printf("%27s missed: %s\n", "", m.c_str());
     }
   }
-  std::printf("worst: %d folded facets, sharpest crease %.1f°\n", worstFolded, worstCrease);
-  return finish(worstFolded > 0 ? 1 : 0);
+  std::printf("worst: %d folded facets, sharpest crease %.1f°; %d kinds missed a goal\n", worstFolded, worstCrease,
+              missedKinds);
+  return finish(missedKinds > 0 ? 1 : 0);
 }

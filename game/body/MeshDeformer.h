@@ -46,6 +46,8 @@ class MeshDeformer : public engine::Component {
   // How far vertex i stands from its rest position now (local units): the springs' own
   // surface, without a ripple's waves.
   float displacementOf(std::size_t i) const { return glm::length(displacedVertices.Get(i) - originalVertices.Get(i)); }
+  // Where vertex i stands from its rest position now (local units), the same surface.
+  glm::vec3 offsetOf(std::size_t i) const { return displacedVertices.Get(i) - originalVertices.Get(i); }
 
  private:
   friend struct MeshDeformerTestAccess;

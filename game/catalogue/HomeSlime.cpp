@@ -29,16 +29,20 @@ void HomeSlime::Dress(const UserSlimeData* selected) {
   const UserSlimeData fresh;
   const UserSlimeData& slime = selected ? *selected : fresh;
   try {
-    engine::GameObject* object = body.Get();
-    if (!object) throw std::runtime_error("the home slime's body is not set");
+    // Kinds without a look of their own squish like the classic kind.
+    const body::PlayLook look = body::PlayLookOf(slime.slimeType).value_or(*body::PlayLookOf(SlimeType::Classic));
+    engine::GameObject* object = CheckedElement(bodies, look.body, "The home slime's bodies").Get();
+    if (!object) throw std::runtime_error(fmt::format("the home slime's body {} is not set", look.body));
     auto* renderer = object->GetComponent<engine::MeshRenderer>();
     if (!renderer) throw std::runtime_error("the home slime's body has no MeshRenderer");
     auto materials = renderer->materials();
     engine::Material& decoration = *CheckedElement(materials, 0, "The home slime's materials");
     engine::Material& surface = *CheckedElement(materials, 1, "The home slime's materials");
+    for (const auto& other : bodies)
+      if (engine::GameObject* o = other.Get(); o && o != object) o->SetActive(false);
+    object->SetActive(true);
+    shown_ = object;
 
-    // Kinds without a look of their own squish like the classic kind.
-    const body::PlayLook look = body::PlayLookOf(slime.slimeType).value_or(*body::PlayLookOf(SlimeType::Classic));
     if (auto* deformer = object->GetComponent<MeshDeformer>()) {
       deformer->springForce = look.springForce;
       deformer->dampingDown = look.dampingDown;

@@ -170,6 +170,7 @@ void BuildWorkshopScene(engine::Scene& scene) {
   // ---- The bowl on its table, seen from above and in front; the bowl sits in the upper half
   // of the screen, over the cards.
   Camera* camera = scenes::AddCamera(scene, vec3(0.0f, 6.4f, -8.2f) * kSetScale, vec3(0.0f, -1.55f, 0.0f) * kSetScale);
+  scenes::LookIntoTheBowl(*camera, scenes::kSlimeSeat * kSetScale);
   camera->fieldOfView = 50.0f;
   camera->backgroundBottom = kSkyBottom;
   camera->backgroundTop = kSkyTop;

@@ -11,12 +11,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Physics.h"
 #include "engine/render/Renderers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/body/MeshDeformer.h"
+#include "game/body/MeshDeformerInput.h"
 #include "game/body/SlimeLook.h"
+#include "game/catalogue/HomeSlime.h"
+#include "game/catalogue/SelectionScrollView.h"
 #include "game/creation/MakeSlimes.h"
 #include "game/data/SaveData.h"
 #include "game/data/UserSlimes.h"
@@ -26,6 +30,9 @@ namespace scenes {
 namespace {
 
 constexpr int kSettleFrames = 90;
+// The far side: this share of the body's vertices (one in ten), the farthest from the push
+// point.
+constexpr std::size_t kFarSideShare = 10;
 // The workshop: frames after a tap before the gesture, and the rub that grows the slime to
 // its full size (a phase takes 3 s of moving drag; the rub runs a little longer).
 constexpr int kAfterTapFrames = 10;
@@ -35,8 +42,8 @@ constexpr float kRubPixels = 40.0f;
 constexpr int kRubSettleFrames = 30;
 constexpr const char* kRubColor = "FF6F6FFF";
 // The home view dresses its slime in the selected kind's look once the catalogue has read the
-// player's slimes, a few frames after the scene opens.
-constexpr int kHomeDressedFrames = 30;
+// player's slimes, a few frames after the scene opens: at most this many.
+constexpr int kHomeDressedFrames = 600;
 
 // The body a scene shows, with what its rest surface gives to compare against.
 struct Body {
@@ -78,6 +85,57 @@ Body FindShownBody() {
     }
   }
   return body;
+}
+
+// The world point the touch input pushes at through the pointer at `at` (pixels from the
+// bottom-left), when its ray's nearest hit is the body.
+std::optional<glm::vec3> PushPointAt(const Body& body, glm::vec2 at, float offset) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return std::nullopt;
+  const auto hit = engine::Physics::Raycast(camera->ScreenPointToRay(at));
+  if (!hit || hit->gameObject() != &body.deformer->gameObject()) return std::nullopt;
+  return hit->point + hit->normal * offset;
+}
+
+float Percentile95(std::vector<float>& values) {
+  if (values.empty()) return 0.0f;
+  const auto k = static_cast<std::ptrdiff_t>(std::ceil(0.95 * static_cast<double>(values.size()))) - 1;
+  std::nth_element(values.begin(), values.begin() + k, values.end());
+  return values[static_cast<std::size_t>(k)];
+}
+
+// Where the pull goes while the finger pushes at `push`: at the finger, at the far side, and
+// on screen near the finger.
+void MeasureAroundFinger(const Body& body, glm::vec3 push, SquishPhase& worst) {
+  const engine::Mesh& rest = *body.filter->sharedMesh;
+  const glm::mat4 toWorld = body.deformer->transform().LocalToWorldMatrix();
+  const engine::Camera& camera = *engine::Camera::main();
+  float nearest = 1e30f, fingerPull = 0.0f, farPull = 0.0f;
+  std::vector<float> onScreen;
+  std::vector<std::pair<float, float>> farthest;  // distance from the push point, pull
+  const auto& v = rest.vertices();
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const glm::vec3 from = glm::vec3(toWorld * glm::vec4(v[i], 1.0f));
+    const glm::vec3 now = glm::vec3(toWorld * glm::vec4(v[i] + body.deformer->offsetOf(i), 1.0f));
+    const float pull = glm::length(now - from);
+    if (const float d = glm::length(now - push); d < nearest) {
+      nearest = d;
+      fingerPull = pull;
+    }
+    farthest.emplace_back(glm::length(from - push), pull);
+    if (glm::length(from - push) <= kNearFingerReach) {
+      const glm::vec3 a = camera.WorldToScreenPoint(from), b = camera.WorldToScreenPoint(now);
+      onScreen.push_back(glm::length(glm::vec2(b) - glm::vec2(a)));
+    }
+  }
+  const auto farSide = farthest.begin() + static_cast<std::ptrdiff_t>(farthest.size() / kFarSideShare);
+  std::nth_element(farthest.begin(), farSide, farthest.end(), [](auto a, auto b) { return a.first > b.first; });
+  for (auto it = farthest.begin(); it != farSide; ++it) farPull = std::max(farPull, it->second);
+  worst.fingerPull = std::max(worst.fingerPull, fingerPull);
+  worst.farPull = std::max(worst.farPull, farPull);
+  if (!onScreen.empty())
+    worst.nearOnScreenLargest = std::max(worst.nearOnScreenLargest, *std::max_element(onScreen.begin(), onScreen.end()));
+  worst.nearOnScreen95 = std::max(worst.nearOnScreen95, Percentile95(onScreen));
 }
 
 void Measure(const Body& body, SquishPhase& worst) {
@@ -122,18 +180,27 @@ std::optional<SquishFigures> Gesture(const SquishGesture& gesture) {
   SquishFigures out;
   const glm::vec2 at = TouchOnScreen(body);
   out.pressedAt = FromTopLeft(at);
+  const engine::Mesh& rest = *body.filter->sharedMesh;
+  out.radius = 0.5f * (rest.boundsMax().x - rest.boundsMin().x) * body.deformer->transform().lossyScale().x;
+  const auto* input = engine::FindObjectOfType<MeshDeformerInput>();
+  out.forceOffset = input ? input->forceOffset : 0.0f;
+  auto measureHeld = [&](glm::vec2 finger, SquishPhase& phase) {
+    Measure(body, phase);
+    if (const auto push = PushPointAt(body, finger, out.forceOffset)) MeasureAroundFinger(body, *push, phase);
+  };
   Pointer(engine::InputEvent::Type::PointerMove, at);
   Steps(1);
   Pointer(engine::InputEvent::Type::PointerDown, at);
   for (int i = 0; i < gesture.holdFrames; ++i) {
     Steps(1);
-    Measure(body, out.press);
+    measureHeld(at, out.press);
   }
   for (int i = 1; i <= gesture.dragFrames; ++i) {
-    Pointer(engine::InputEvent::Type::PointerMove,
-            at + glm::vec2(gesture.dragPixels * static_cast<float>(i) / static_cast<float>(gesture.dragFrames), 0.0f));
+    const glm::vec2 finger =
+        at + glm::vec2(gesture.dragPixels * static_cast<float>(i) / static_cast<float>(gesture.dragFrames), 0.0f);
+    Pointer(engine::InputEvent::Type::PointerMove, finger);
     Steps(1);
-    Measure(body, out.drag);
+    measureHeld(finger, out.drag);
   }
   Pointer(engine::InputEvent::Type::PointerUp, at + glm::vec2(gesture.dragPixels, 0.0f));
   for (int i = 0; i < kSettleFrames; ++i) {
@@ -172,6 +239,39 @@ std::optional<SquishFigures> SquishInScene(const char* scene, int waitFrames, co
 
 }  // namespace
 
+std::vector<std::string> MissedGoals(const SquishFigures& figures, const SquishGoals& goals) {
+  std::vector<std::string> missed;
+  auto say = [&](const char* phase, const std::string& what) { missed.push_back(std::string(phase) + ": " + what); };
+  auto number = [](float value, int decimals) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(decimals);
+    s << value;
+    return s.str();
+  };
+  const std::pair<const char*, const SquishPhase*> phases[] = {
+      {"press and hold", &figures.press}, {"drag", &figures.drag}, {"release", &figures.release}};
+  for (const auto& [name, phase] : phases) {
+    if (phase->foldedFacets > 0) say(name, std::to_string(phase->foldedFacets) + " folded facets");
+    if (phase == &figures.release) continue;
+    const float finger = phase->fingerPull;
+    if (finger <= 0.0f) {
+      say(name, "no pull at the finger");
+      continue;
+    }
+    if (phase->farPull > goals.farShare * finger)
+      say(name, "far side " + number(phase->farPull / finger, 2) + " of the finger");
+    if (goals.judgeLeastPull && finger < goals.leastFingerShare * figures.radius)
+      say(name, "pull at the finger " + number(100.0f * finger / figures.radius, 1) + " % of the radius");
+    if (finger >= figures.forceOffset)
+      say(name, "pull at the finger " + number(finger, 3) + " reaches the push point's offset " +
+                    number(figures.forceOffset, 3));
+    if (goals.judgeLeastPull && phase->nearOnScreen95 < goals.leastNearOnScreen)
+      say(name, "near the finger " + number(phase->nearOnScreen95, 1) + " px on screen");
+  }
+  return missed;
+}
+
 std::optional<SquishFigures> SquishInPlay(SlimeType kind, const SquishGesture& gesture, const SceneTweak& tweak) {
   if (!body::PlayLookOf(kind)) return std::nullopt;
   SelectKind(kind);
@@ -181,7 +281,15 @@ std::optional<SquishFigures> SquishInPlay(SlimeType kind, const SquishGesture& g
 std::optional<SquishFigures> SquishInHomeView(SlimeType kind, const SquishGesture& gesture, const SceneTweak& tweak) {
   if (!body::PlayLookOf(kind)) return std::nullopt;
   SelectKind(kind);
-  return SquishInScene("mainScene", kHomeDressedFrames, gesture, tweak);
+  engine::SceneManager::LoadSceneNow("mainScene");
+  if (tweak) tweak();
+  // The gesture starts once the catalogue has read the slimes and the slime is dressed.
+  auto* dresser = engine::FindObjectOfType<HomeSlime>();
+  const SelectionScrollView* catalogue = dresser ? dresser->catalogue.Get() : nullptr;
+  for (int i = 0; i < kHomeDressedFrames && catalogue && !catalogue->userSlimesLoaded; ++i) Steps(1);
+  if (!catalogue || !catalogue->userSlimesLoaded) return std::nullopt;
+  Steps(3);
+  return Gesture(gesture);
 }
 
 std::optional<SquishFigures> SquishInPicture(const SquishGesture& gesture, const SceneTweak& tweak) {
@@ -245,7 +353,7 @@ std::string GestureScript(const SquishFigures& figures, const std::string& shots
   std::ostringstream f;
   f << "# The squish gesture: press, hold, drag, release, settle.\n"
     << "move " << x << " " << y << "\n"
-    << "wait 1 frames\n"
+    << "wait 1 frames\nscreenshot " << shots << "-rest.png\n"
     << "press " << x << " " << y << "\n"
     << "wait 2 frames\nscreenshot " << shots << "-press-1.png\n"
     << "wait " << std::max(1, gesture.holdFrames - 2) << " frames\nscreenshot " << shots << "-press-2-hold.png\n";

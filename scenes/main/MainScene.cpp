@@ -140,7 +140,9 @@ bowlOfSlime* AddBowl(GameObject& row, const char* name, float x) {
 void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresser) {
   using namespace engine;
   // Framed as in the play scene, so the slime looks the same size in both.
+  const vec3 slimeLift(0.0f, 0.16f, 0.0f);
   Camera* camera = AddCamera(scene, vec3(0.0f, 5.6f, -7.4f) * kBowlSetScale, vec3(0.0f, 0.55f, 0.0f) * kBowlSetScale);
+  LookIntoTheBowl(*camera, (kSlimeSeat + slimeLift) * kBowlSetScale);
   camera->fieldOfView = 53.0f;
   camera->backgroundBottom = kSkyBottom;
   camera->backgroundTop = kSkyTop;
@@ -148,23 +150,27 @@ void BuildHomeView(engine::Scene& scene, mainMenuScript& menu, HomeSlime& dresse
   light->color = kSunlight;
 
   AddBowlOnTable(scene, kBowlSetScale);
-  GameObject* home = AddSlimeHolder(scene, "Home Slime", vec3(0.0f, 0.16f, 0.0f));
-  GameObject* slime = AddSlimeBody(*home, kSlimeBodies[kJellyBody], HomeSlime::kDecorationTiling);
-  auto* squish = slime->AddComponent<AudioSource>();
+  // The play scene's four bodies; the dresser shows the selected slime's.
+  GameObject* home = AddSlimeHolder(scene, "Home Slime", slimeLift);
+  auto* squish = home->AddComponent<AudioSource>();
   squish->clip = Resources::LoadClip("squish");
   squish->loop = true;
   squish->volume = art::kSquishVolume;
-  slime->AddComponent<MouseDrag>()->audio = squish;
+  for (const SlimeBodyRecipe& recipe : kSlimeBodies) {
+    GameObject* slime = AddBowlSlimeBody(*home, recipe, HomeSlime::kDecorationTiling);
+    slime->AddComponent<MouseDrag>()->audio = squish;
+    slime->SetActive(&recipe == &kSlimeBodies[kJellyBody]);
+    dresser.bodies.emplace_back(slime);
+  }
 
   GameObject* inputObject = scene.CreateObject("Slime Input");
   auto* input = inputObject->AddComponent<MeshDeformerInput>();
   // Until the dresser knows the selected slime (once the catalogue has read the player's
-  // slimes), the slime squishes as the fresh one it then dresses.
-  SquishLike(*slime, *input, *body::PlayLookOf(SlimeType::Classic));
+  // slimes), the jelly body squishes as the fresh slime it then dresses.
+  SquishLike(*dresser.bodies[kJellyBody].Get(), *input, *body::PlayLookOf(SlimeType::Classic));
 
   menu.slimeObj = home;
   menu.slimeAudio = squish;
-  dresser.body = slime;
   dresser.input = input;
   for (std::string_view kind : kUserKinds)
     dresser.userCreatedSlimeTextures.push_back(Resources::LoadTexture("body/" + std::string(kind)));

@@ -44,6 +44,7 @@ void BuildPictureScene(engine::Scene& scene) {
   // the picture on its top faces the player.
   Camera* camera = scenes::AddCamera(scene, glm::vec3(0.0f, 7.6f, -7.2f) * scenes::kBowlSetScale,
                                      glm::vec3(0.0f, 0.2f, 0.0f) * scenes::kBowlSetScale);
+  scenes::LookIntoTheBowl(*camera, scenes::kSlimeSeat * scenes::kBowlSetScale);
   camera->fieldOfView = 50.0f;
   camera->backgroundBottom = kWarmSkyBottom;
   camera->backgroundTop = kWarmSkyTop;
@@ -57,7 +58,7 @@ void BuildPictureScene(engine::Scene& scene) {
   scenes::SlimeBodyRecipe recipe = scenes::kSlimeBodies[scenes::kJellyBody];
   recipe.name = "Picture Slime Body";
   recipe.shape.uvTiles = 1.0f;
-  GameObject* slime = scenes::AddSlimeBody(*holder, recipe, 1.0f);
+  GameObject* slime = scenes::AddBowlSlimeBody(*holder, recipe, 1.0f);
   auto* renderer = slime->GetComponent<MeshRenderer>();
   auto picture = renderer->sharedMaterials.back()->Clone();
   picture->name = "Picture";

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Physics.h"
@@ -16,10 +18,14 @@
 namespace scenes {
 
 const std::array<SlimeBodyRecipe, 4> kSlimeBodies = {{
-    {"Blistered Slime", {4, 1.0f, 0.84f, 0.62f, 1.0f}, 0.35f, 0.30f},
-    {"Jelly Slime", {4, 1.0f, 0.80f, 0.62f, 1.0f}, 0.75f, 0.45f},
-    {"Liquid Slime", {4, 1.04f, 0.64f, 0.56f, 1.0f}, 0.95f, 0.60f},
-    {"Organic Slime", {4, 0.97f, 0.94f, 0.64f, 1.0f}, 0.50f, 0.35f},
+    // The blistered kind's springs are stiff and its push weak: a larger scale draws it out
+    // as far as the jellies.
+    {"Blistered Slime", {4, 1.0f, 0.84f, 0.62f, 1.0f}, 0.35f, 0.30f, 0.55f},
+    {"Jelly Slime", {4, 1.0f, 0.80f, 0.62f, 1.0f}, 0.75f, 0.45f, kJellyBodyScale},
+    {"Liquid Slime", {4, 1.04f, 0.64f, 0.56f, 1.0f}, 0.95f, 0.60f, kJellyBodyScale},
+    // The organic kind's springs are soft: at a smaller scale it comes back in time and does
+    // not trail the whole body after a drag.
+    {"Organic Slime", {4, 0.97f, 0.94f, 0.64f, 1.0f}, 0.50f, 0.35f, 0.30f},
 }};
 
 namespace {
@@ -66,6 +72,20 @@ void AddBowlOnTable(engine::Scene& scene, float scale) {
   bowl->AddComponent<MeshRenderer>()->sharedMaterials = {glaze};
 }
 
+void LookIntoTheBowl(engine::Camera& camera, glm::vec3 centre, float elevation) {
+  engine::Transform& t = camera.transform();
+  const glm::vec3 from = t.localPosition - centre;
+  // The turn is about the axis across the view, level with the table.
+  glm::vec3 across = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), from);
+  const float level = glm::length(glm::vec2(from.x, from.z));
+  if (glm::length(across) < 1e-6f || level < 1e-6f) return;
+  across = glm::normalize(across);
+  const float now = std::atan2(from.y, level);
+  const glm::quat turn = glm::angleAxis(now - glm::radians(elevation), across);
+  t.localPosition = centre + turn * from;
+  t.localRotation = glm::normalize(turn * t.localRotation);
+}
+
 engine::GameObject* AddSlimeHolder(engine::Scene& scene, const char* name, glm::vec3 lift) {
   engine::GameObject* holder = scene.CreateObject(name);
   holder->transform().localPosition = (kSlimeSeat + lift) * kBowlSetScale;
@@ -102,6 +122,11 @@ engine::GameObject* AddSlimeBody(engine::GameObject& parent, const SlimeBodyReci
   slime->AddComponent<MeshCollider>()->sharedMesh = slime->GetComponent<MeshFilter>()->mesh();
   slime->AddComponent<MeshDeformer>()->shadingSmoothing = kSlimeShadingSmoothing;
   return slime;
+}
+
+engine::GameObject* AddBowlSlimeBody(engine::GameObject& holder, const SlimeBodyRecipe& recipe, float decorationTiling,
+                                     float radius) {
+  return AddSlimeBody(holder, recipe, decorationTiling, SlimeMeshGrowth(radius, recipe.scale), recipe.scale);
 }
 
 void SquishLike(engine::GameObject& body, MeshDeformerInput& input, const body::PlayLook& look) {

@@ -48,7 +48,8 @@ using namespace scenes::palette;
 // keeps the bowl's rim on screen, would show it smaller), on the same scales; the radius is in
 // the set's units.
 constexpr float kPlaySlimeRadius = 1.73f;
-constexpr float kPlayMeshGrowth = kPlaySlimeRadius * scenes::kSlimeMeshPerSetUnit;
+// The ripple works in the jelly and liquid bodies' mesh units.
+constexpr float kPlayMeshGrowth = scenes::SlimeMeshGrowth(kPlaySlimeRadius, scenes::kJellyBodyScale);
 
 // Play time of one round, seconds.
 constexpr int kPlaySeconds = 60;
@@ -82,9 +83,13 @@ void BuildPlayScene(engine::Scene& scene) {
 
   // ---- Cameras. The sphere camera frames the slime and is switched on by the kind look; the
   // room camera shows the bowl when no kind look ran.
+  // A little higher than the picture scene's seat: this slime is a little larger, and its
+  // bottom stays inside the bowl.
+  const vec3 slimeLift(0.0f, 0.16f, 0.0f);
   const vec3 cameraAt = vec3(0.0f, 5.6f, -7.4f) * scenes::kBowlSetScale;
   const vec3 lookAt = vec3(0.0f, 0.55f, 0.0f) * scenes::kBowlSetScale;
   Camera* sphereCamera = scenes::AddCamera(scene, cameraAt, lookAt);
+  scenes::LookIntoTheBowl(*sphereCamera, (scenes::kSlimeSeat + slimeLift) * scenes::kBowlSetScale);
   GameObject& sphereCameraObject = sphereCamera->gameObject();
   sphereCameraObject.name = "Sphere Camera";
   // Wide enough that the bowl's rim stays inside a portrait screen.
@@ -94,6 +99,8 @@ void BuildPlayScene(engine::Scene& scene) {
   sphereCameraObject.SetActive(false);
 
   Camera* roomCamera = scenes::AddCamera(scene, cameraAt, lookAt);
+  roomCamera->transform().localPosition = sphereCamera->transform().localPosition;
+  roomCamera->transform().localRotation = sphereCamera->transform().localRotation;
   roomCamera->gameObject().name = "Room Camera";
   roomCamera->gameObject().tag.clear();
   roomCamera->depth = 10;
@@ -109,10 +116,9 @@ void BuildPlayScene(engine::Scene& scene) {
 
   // ---- The four prepared slime bodies, all switched off; the holder's ripple works on the
   // one the kind look switches on.
-  // A little higher than the picture scene's seat: this slime is a little larger, and its
-  // bottom stays inside the bowl.
-  GameObject* bodies = scenes::AddSlimeHolder(scene, "Slime Bodies", vec3(0.0f, 0.16f, 0.0f));
-  // The ripple works in the mesh's units.
+  GameObject* bodies = scenes::AddSlimeHolder(scene, "Slime Bodies", slimeLift);
+  // The ripple works in the mesh's units, the jelly's and liquid's: on the blistered and
+  // organic bodies, at scales of their own, its waves come out a little larger and smaller.
   auto* ripple = bodies->AddComponent<Ripple>();
   ripple->centre = vec3(0.0f, 0.9f, 0.0f) * kPlayMeshGrowth;
   ripple->amplitude *= kPlayMeshGrowth;
@@ -121,7 +127,7 @@ void BuildPlayScene(engine::Scene& scene) {
   ripple->falloff /= kPlayMeshGrowth;
   std::vector<Ref<GameObject>> slimeObjects;
   for (const scenes::SlimeBodyRecipe& recipe : scenes::kSlimeBodies) {
-    GameObject* slime = scenes::AddSlimeBody(*bodies, recipe, SlimeMaking::kDecorationTiling, kPlayMeshGrowth);
+    GameObject* slime = scenes::AddBowlSlimeBody(*bodies, recipe, SlimeMaking::kDecorationTiling, kPlaySlimeRadius);
     slime->SetActive(false);
     slimeObjects.emplace_back(slime);
   }

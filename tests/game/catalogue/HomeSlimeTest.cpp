@@ -1,5 +1,5 @@
-// The home view's slime, dressed as the selected record: the body picture and colour, and the
-// decoration layer over it.
+// The home view's slime, dressed as the selected record: the kind's body, its picture and
+// colour, and the decoration layer over it.
 #include <memory>
 #include <string>
 
@@ -12,11 +12,16 @@ class HomeSlimeTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::GameObject* object = scene().CreateObject("Home Body");
-    renderer = object->AddComponent<engine::MeshRenderer>();
-    renderer->sharedMaterials = {std::make_shared<engine::Material>(), std::make_shared<engine::Material>()};
     home = scene().CreateObject("Home")->AddComponent<HomeSlime>();
-    home->body = object;
+    // The play scene's four bodies, the jelly one (1) showing.
+    for (int k = 0; k < 4; ++k) {
+      engine::GameObject* object = scene().CreateObject("Home Body " + std::to_string(k));
+      auto* r = object->AddComponent<engine::MeshRenderer>();
+      r->sharedMaterials = {std::make_shared<engine::Material>(), std::make_shared<engine::Material>()};
+      object->SetActive(k == 1);
+      home->bodies.emplace_back(object);
+      if (k == 1) renderer = r;
+    }
     for (int i = 0; i < 8; ++i) home->userCreatedSlimeTextures.push_back(Picture("user " + std::to_string(i)));
     for (int i = 0; i < 4; ++i) home->preDefineSlimeTextures.push_back(Picture("ready " + std::to_string(i)));
     for (int i = 1; i <= 3; ++i) home->decorationItems.push_back(Picture("decoration " + std::to_string(i)));
@@ -76,5 +81,32 @@ TEST_F(HomeSlimeTest, ADecorationTheListLacksIsReportedAndLeavesTheLayerAsItWas)
   home->Dress(&slime);
   EXPECT_EQ(Layer(0).color, glm::vec4(0.2f, 0.4f, 0.6f, 0.5f));
   EXPECT_EQ(Layer(0).mainTexture, nullptr);
+  EXPECT_EQ(CountLevel(engine::LogLevel::Error), 1);
+}
+
+TEST_F(HomeSlimeTest, TheKindsBodyIsShownAndTheOthersHidden) {
+  const struct {
+    SlimeType kind;
+    int body;
+  } rows[] = {{SlimeType::Blistered, 0}, {SlimeType::Organic, 3}, {SlimeType::Slime, 2},
+              {SlimeType::Classic, 1},   {SlimeType::Glitter, 1}, {SlimeType::Magical, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.kind));
+    UserSlimeData slime;
+    slime.slimeType = row.kind;
+    home->Dress(&slime);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(home->bodies[k].Get()->activeSelf(), k == row.body) << "body " << k;
+    EXPECT_EQ(home->shownBody(), home->bodies[row.body].Get());
+  }
+  EXPECT_EQ(CountLevel(engine::LogLevel::Error), 0);
+}
+
+TEST_F(HomeSlimeTest, AKindWhoseBodyIsMissingIsReportedAndTheShownBodyStays) {
+  home->bodies.resize(2);
+  UserSlimeData slime;
+  slime.slimeType = SlimeType::Organic;
+  home->Dress(&slime);
+  EXPECT_TRUE(home->bodies[1].Get()->activeSelf());
+  EXPECT_EQ(home->shownBody(), nullptr);
   EXPECT_EQ(CountLevel(engine::LogLevel::Error), 1);
 }

@@ -2,12 +2,16 @@
 // body triangle turns against its rest facing in any frame, for every kind that the play scene,
 // the home view and the workshop (fresh and full-grown) show, each with its own look, and for
 // the picture scene's slime: the standard gesture, and a long still hold with a slow drag
-// (where a pull has time to reach its full height). And the squish shows: the play scene's
-// jellies are drawn out well towards the finger and spring back once it lets go.
+// (where a pull has time to reach its full height). Under the standard gesture the pull is
+// local (the far side moves at most a third of the finger's pull) and stays off the push point,
+// and where the catalogue's kinds show it moves the surface near the finger visibly on screen.
+// And the squish shows: the play scene's jellies are drawn out well towards the finger and
+// spring back once it lets go.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/store/PlayerPrefs.h"
@@ -49,7 +53,7 @@ class SquishFoldsTest : public ::testing::Test {
   TempFolder data_{"gloopery-squish-folds-"};
 };
 
-TEST_F(SquishFoldsTest, NoKindFoldsAFacetInAnySceneThatShowsASlime) {
+TEST_F(SquishFoldsTest, EveryKindSquishesLocallyVisiblyAndFoldsNothingInEverySceneThatShowsASlime) {
   const struct {
     Where where;
     const char* name;
@@ -80,6 +84,13 @@ TEST_F(SquishFoldsTest, NoKindFoldsAFacetInAnySceneThatShowsASlime) {
         EXPECT_EQ(figures->press.foldedFacets, 0) << where << ": press and hold";
         EXPECT_EQ(figures->drag.foldedFacets, 0) << where << ": drag";
         EXPECT_EQ(figures->release.foldedFacets, 0) << where << ": release";
+        // The standard gesture's pull is local and shows, as the check holds it.
+        if (gestureName == std::string("standard gesture")) {
+          const bool workshop = place.where == Where::WorkshopFresh || place.where == Where::WorkshopGrown;
+          for (const std::string& missed :
+               scenes::MissedGoals(*figures, workshop ? scenes::kWorkshopGoals : scenes::SquishGoals{}))
+            ADD_FAILURE() << where << ": " << missed;
+        }
       }
     }
   }
