@@ -12,6 +12,7 @@ struct Options {
   double fixedDt = 0.0;  // 0: real time
   std::string dataDir;
   std::string script;
+  std::string record;  // where the run's input is written as a script
   std::string scene;
   std::string settings;
   std::string log;
@@ -23,8 +24,12 @@ struct Options {
   int height = 960;
 };
 
-// Parses argv. On a bad command line prints the reason to standard error and returns the
-// exit code (2; 0 for --help) in `exitCode`.
+// Parses argv. --help and --version print their text to standard output and return none
+// with `exitCode` 0; a bad command line prints the reason to standard error and returns none
+// with `exitCode` 2.
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+// "Gloopery 0.1.0 (RelWithDebInfo build)": what --version prints and each log begins with.
+std::string VersionLine();
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Gloopery: the command line, the settings, window or headless, and the frame loop.
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/script/InputRecorder.h"
 #include "engine/script/Script.h"
 #include "engine/store/Settings.h"
 #include "engine/core/Time.h"
@@ -24,9 +26,38 @@
 
 namespace {
 
-// Documented in the README: 2 is a bad command line or a data folder that cannot be used, 3 a
-// data folder another copy is using.
+// Documented in the README: 1 a script whose steps logged errors, 2 a bad command line or a
+// data folder that cannot be used, 3 a data folder another copy is using.
+constexpr int kExitScriptErrors = 1;
 constexpr int kExitFolderInUse = 3;
+
+// "2024-05-01 14:03:07 +0200".
+std::string LocalDateTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local) ? text : "(no clock)";
+}
+
+// The comment lines a recording begins with: what it is and how it is replayed.
+std::string RecordingHeader(const app::Options& o, const std::string& startScene) {
+  std::string replay = "gloopery --script " + o.record;
+  replay += o.fixedDt > 0.0 ? fmt::format(" --fixed-dt {}", o.fixedDt) : " --fixed-dt (the average step at the end)";
+  replay += fmt::format(" --width {} --height {}", o.width, o.height);
+  if (!o.scene.empty()) replay += " --scene \"" + o.scene + "\"";
+  for (const auto& [flag, value] : {std::pair<const char*, const std::string&>{"--host", o.host},
+                                    {"--settings", o.settings},
+                                    {"--camera-picture", o.cameraPicture},
+                                    {"--gallery-pick", o.galleryPick}})
+    if (!value.empty()) replay += fmt::format(" {} \"{}\"", flag, value);
+  return fmt::format(
+      "# {}: the input of a run recorded {}, starting in \"{}\".\n"
+      "# Points are window pixels from the top left; waits are frames.\n"
+      "# Replay it over a copy of the data folder as the run found it:\n"
+      "#   {} --data-dir COPY\n",
+      app::VersionLine(), LocalDateTime(), startScene, engine::EscapeControlBytes(replay));
+}
 
 // The game's text files: installed beside the binary (<prefix>/share/gloopery) when they are
 // there; else the source folder of a development build; else the copies built into the binary.
@@ -80,6 +111,8 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& o, bool& demo) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so --help can say where the string table is read from.
+  UseInstalledAssets();
   int exitCode = 0;
   auto options = app::ParseCommandLine(argc, argv, exitCode);
   if (!options) return exitCode;
@@ -88,10 +121,13 @@ int main(int argc, char** argv) {
   engine::Log::MarkMainThread();
   // Before the window opens, so that the window build and the headless one quit alike.
   engine::Application::QuitOnStopSignals();
-  UseInstalledAssets();
-  if (!o.log.empty() && !engine::Log::SetLogFile(o.log)) {
-    std::cerr << "gloopery: --log: cannot write " << o.log << "\n";
-    return 2;
+  if (!o.log.empty()) {
+    if (!engine::Log::SetLogFile(o.log)) {
+      std::cerr << "gloopery: --log: cannot write " << o.log << "\n";
+      return 2;
+    }
+    // The log file is appended to: each run says where it begins.
+    engine::Log::Message(app::VersionLine() + ", run started " + LocalDateTime());
   }
   // A file the player named is worth a word when it is not there.
   engine::Settings::Load(o.settings.empty() ? engine::Settings::DefaultPath() : o.settings, !o.settings.empty());
@@ -134,6 +170,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     script = std::make_shared<engine::InputScript>(std::move(*parsed));
+    for (const engine::ScriptStep& step : script->steps())
+      if (o.headless && step.kind == engine::ScriptStep::Kind::Screenshot) {
+        std::cerr << "gloopery: --script: " << engine::EscapeControlBytes(o.script) << ":" << step.line
+                  << ": a screenshot step needs a renderer and --headless draws nothing: leave --headless out "
+                     "(with no display the frame is drawn off-screen)\n";
+        return 2;
+      }
   }
 
   scenes::RegisterBuildList();
@@ -172,6 +215,12 @@ int main(int argc, char** argv) {
     engine::Log::Message("Scene \"" + scene.name() + "\" loaded");
   });
   if (script) engine::RunScript(script, true);
+  if (!o.record.empty()) {
+    if (std::string error; !engine::InputRecorder::Start(o.record, RecordingHeader(o, startScene), &error)) {
+      std::cerr << "gloopery: --record: " << engine::EscapeControlBytes(error) << "\n";
+      return 2;
+    }
+  }
   if (!o.screenshot.empty()) {
     // The last frame: the frame limit, the script's end, or a quit asked for this frame.
     long long frames = o.frames;
@@ -190,9 +239,20 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   runtime.Run(o.frames);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (engine::InputRecorder::recording()) {
+    engine::InputRecorder::Stop();
+    engine::Log::Message("Record: this run's input is in " + engine::EscapeControlBytes(o.record));
+  }
   runtime.Shutdown();
   const auto frames = engine::Time::frameCount();
   engine::Log::Message(fmt::format("Gloopery stopped after {} frames ({:.1f} frames a second)", frames,
                                    seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0));
+  // A script that went wrong is a failed run, whatever the game did meanwhile.
+  if (script && script->errorCount() > 0) {
+    const int errors = script->errorCount();
+    engine::Log::Warning(fmt::format("Script: {} had {} error line{} (above); the run ends with exit code 1",
+                                     engine::EscapeControlBytes(o.script), errors, errors == 1 ? "" : "s"));
+    return kExitScriptErrors;
+  }
   return 0;
 }

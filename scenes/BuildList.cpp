@@ -15,6 +15,45 @@
 #include "scenes/title/TitleScene.h"
 
 namespace scenes {
+namespace {
+
+struct SceneLine {
+  std::string_view name;
+  std::string_view summary;
+  bool development;
+};
+constexpr SceneLine kSceneLines[] = {
+    {"Splash", "the game's name and a slime popping in; a normal run starts here", false},
+    {"health", "the health notice, then the title (follows the channel of --host)", false},
+    {"MainMenu", "the title: play, rate, exit, sound, language", false},
+    {"mainScene", "the main scene: the selected slime, the catalogue, more fun, links", false},
+    {"CreateSlime", "the workshop: make a slime by kind, colour, decoration and name", false},
+    {"Scene", "the play scene: squish the selected slime against the countdown", false},
+    {"Picture Slime", "a slime that wears a photo or a picture; squish it, share it", false},
+    {"Scene1", "the pause menu's home: hands over to the title", false},
+    {"lab", "one slime in its bowl to press and drag", true},
+    {"showcase", "what the renderer draws: lit, textured, decorated, Latin and Chinese text", true},
+    {"channeldemo", "one channel button of each role, the age badge, the health notice", true},
+    {"motion", "the interface motion helpers side by side", true},
+};
+
+const SceneLine* FindLine(std::string_view name) {
+  for (const SceneLine& line : kSceneLines)
+    if (line.name == name) return &line;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string_view SceneSummary(std::string_view name) {
+  const SceneLine* line = FindLine(name);
+  return line ? line->summary : std::string_view();
+}
+
+bool IsDevelopmentScene(std::string_view name) {
+  const SceneLine* line = FindLine(name);
+  return line && line->development;
+}
 
 void RegisterBuildList() {
   using engine::SceneManager;

@@ -13,6 +13,7 @@ packages=(
   fonts-wqy-microhei
   python3 python3-aiosmtpd openssl ca-certificates
   xvfb xauth
+  dpkg-dev file desktop-file-utils appstream
   g++-aarch64-linux-gnu qemu-user
 )
 

@@ -190,8 +190,8 @@ Painter PaintBody(int kind) {
   return p;
 }
 
-Painter PaintSlimePicture(const Painter& body) {
-  const int s = kSlimePictureSize;
+Painter PaintSlimePicture(const Painter& body, int size) {
+  const int s = size;
   Painter p(s, s);
   const glm::vec2 centre{s * 0.5f, s * 0.56f};
   const glm::vec2 radii{s * 0.42f, s * 0.34f};
@@ -220,11 +220,27 @@ Painter PaintSlimePicture(const Painter& body) {
       highlight = highlight * highlight * highlight * highlight * highlight;  // ^40
       const float edgeLight = 1.0f - n.z;
       const float rim = edgeLight * edgeLight * edgeLight * 0.35f;
-      const glm::vec4 surface = body.At((x * 2) % body.width(), (y * 2) % body.height());
+      const glm::vec4 surface = body.At((x * 2 * kSlimePictureSize / s) % body.width(),
+                                        (y * 2 * kSlimePictureSize / s) % body.height());
       glm::vec3 c = glm::vec3(surface) * diffuse + glm::vec3(rim) + glm::vec3(highlight * 0.9f);
       p.Blend(x, y, glm::vec4(glm::min(c, glm::vec3(1.0f)), 1.0f), coverage);
     }
   return p;
+}
+
+Painter PaintAppIcon(int size) {
+  // The classic body in the buttons' pink, sprinkled, as a player's first slime might be.
+  Painter body = PaintBody(0);
+  const Painter sprinkles = PaintDecoration(1);
+  const glm::vec3 pink{0.98f, 0.56f, 0.76f};
+  for (int y = 0; y < body.height(); ++y)
+    for (int x = 0; x < body.width(); ++x) {
+      glm::vec4& c = body.At(x, y);
+      c = glm::vec4(glm::vec3(c) * pink, 1.0f);
+      const glm::vec4 d = sprinkles.At(x % sprinkles.width(), y % sprinkles.height());
+      body.Blend(x, y, glm::vec4(glm::vec3(d), 1.0f), d.a);
+    }
+  return PaintSlimePicture(body, size);
 }
 
 Painter PaintDecoration(int k) {

@@ -15,8 +15,11 @@ inline constexpr int kSlimePictureSize = 160;
 
 // kind 0..11 in stored order.
 Painter PaintBody(int kind);
-// A jelly blob shaded from the top left, surfaced with `body` (a painted body picture).
-Painter PaintSlimePicture(const Painter& body);
+// A jelly blob shaded from the top left, surfaced with `body` (a painted body picture), `size`
+// pixels square; the body's pattern keeps its scale relative to the blob at every size.
+Painter PaintSlimePicture(const Painter& body, int size = kSlimePictureSize);
+// The game's icon, `size` pixels square (16 to 1024): a pink classic slime with sprinkles.
+Painter PaintAppIcon(int size);
 // k = 1..kDecorationCount.
 Painter PaintDecoration(int k);
 

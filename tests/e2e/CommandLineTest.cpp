@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,8 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const std::string loop = dir + "/loop.txt";
   std::filesystem::create_symlink("loop.txt", loop);
+  const std::string shotScript = dir + "/shot.txt";
+  std::ofstream(shotScript) << "wait 1\nscreenshot " << dir << "/x.png\n";
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -92,12 +95,102 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
       {{"--headless", "--script", "/dev/zero"}, "/dev/zero: cannot read the script file, it is not a plain file"},
       {{"--headless", "--script", escapeScript}, "escape.txt:1: unknown step 'fly\\x1B[2J'"},
       {{"--headless", "--host", "channel=\x1b[2J"}, "channel=\"\\x1B[2J\""},
+      // Nothing is drawn headless, so a picture asked for could not be written.
+      {{"--headless", "--screenshot", dir + "/out.png"}, "--screenshot needs a renderer and --headless draws nothing"},
+      {{"--headless", "--script", shotScript}, "shot.txt:2: a screenshot step needs a renderer"},
+      // Whole numbers are decimal.
+      {{"--frames", "0x10"}, "--frames '0x10': the frame count is a whole number"},
+      {{"--width", "1e3"}, "--width '1e3': the window size is a whole number of pixels from 64 to 8192"},
+      {{"--fixed-dt", "0x1p-4"}, "--fixed-dt '0x1p-4': the frame step is a number of seconds"},
   };
   for (const Case& c : cases) {
     auto r = RunGame(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.says << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
   }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
+}
+
+TEST(CommandLine, AScriptWhoseStepsFailedEndsTheRunWithCodeOneAndSaysHowMany) {
+  const std::string dir = e2e::FreshDir("cli_script_errors");
+  struct Case {
+    const char* steps;
+    int exitCode;
+    const char* says;  // nullptr: says nothing of errors
+  };
+  const Case cases[] = {
+      {"wait 2 frames\ntap Nothing Here\ntap Nor Here\ntap Play Button\nwait 2 frames\n", 1, "had 2 error lines (above)"},
+      {"wait 2 frames\ntap Nothing Here\n", 1, "had 1 error line (above)"},
+      {"wait 2 frames\nmark fine\n", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    std::ofstream(dir + "/steps.txt") << c.steps;
+    auto r = RunGame({"--headless", "--fixed-dt", "0.02", "--data-dir", dir + "/data", "--scene", "MainMenu",
+                      "--script", dir + "/steps.txt"});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    if (c.says) {
+      // Said after the run, as its last words.
+      EXPECT_NE(r.output.find(std::string("[Warning] Script: ") + dir + "/steps.txt " + c.says +
+                              "; the run ends with exit code 1"),
+                std::string::npos)
+          << r.output;
+      EXPECT_GT(r.output.rfind(c.says), r.output.find("Gloopery stopped after")) << r.output;
+    } else {
+      EXPECT_EQ(r.output.find("error line"), std::string::npos) << r.output;
+    }
+  }
+}
+
+TEST(CommandLine, VersionAndHelpSpeakPlainlyAndStopAtOnce) {
+  const std::string dir = e2e::FreshDir("cli_help");
+  const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir + "/data-home", "XDG_CONFIG_HOME=" + dir + "/config"};
+  auto version = RunGame({"--version"}, env);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(version.output, std::regex("Gloopery [0-9]+\\.[0-9]+\\.[0-9]+ \\([A-Za-z]+ build\\)\n")))
+      << version.output;
+
+  auto help = RunGame({"--help"}, env);
+  EXPECT_EQ(help.exitCode, 0);
+  const std::string& text = help.output;
+  EXPECT_NE(text.find("Usage: gloopery [options]"), std::string::npos) << text;
+  EXPECT_EQ(text.find(GLOOPERY_BINARY), std::string::npos) << "the program is gloopery, wherever it was started from";
+  // Options in groups, each with its value named in words and no parser notation.
+  for (const char* heading : {"\nWindow and start:\n", "\nFiles:\n", "\nTests and recordings:\n", "\nAbout:\n"})
+    EXPECT_NE(text.find(heading), std::string::npos) << heading;
+  for (const char* notation : {"INT", "FLOAT", "TEXT:", "[0", " - 1]", "POSITIVE", "OPTIONS"})
+    EXPECT_EQ(text.find(notation), std::string::npos) << notation << "\n" << text;
+  for (const char* option : {"--scene NAME", "--fixed-dt SECONDS", "--record FILE", "--version", "--headless"})
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+  // Every scene one can start in, a name with a blank quoted as the shell needs it.
+  for (const char* scene : {"Splash", "MainMenu", "mainScene", "CreateSlime", "\"Picture Slime\"", "lab", "motion"})
+    EXPECT_NE(text.find("\n  " + std::string(scene) + " "), std::string::npos) << scene;
+  // Where this machine keeps the player's things: said, not made.
+  EXPECT_NE(text.find(dir + "/data-home/gloopery\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(dir + "/config/gloopery/settings.toml"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/data-home"));
+  // The script steps in short.
+  for (const char* step : {"press X Y", "tap NAME", "wait N frames", "wait scene NAME", "screenshot FILE", "quit"})
+    EXPECT_NE(text.find(step), std::string::npos) << step;
+}
+
+TEST(CommandLine, EachRunBeginsItsLogWithTheVersionAndTheDate) {
+  const std::string dir = e2e::FreshDir("cli_log_header");
+  for (int run = 0; run < 2; ++run) {
+    auto r = RunGame({"--headless", "--frames", "2", "--fixed-dt", "0.02", "--data-dir", dir + "/data", "--log",
+                      dir + "/run.log"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+  }
+  const std::string log = e2e::ReadText(dir + "/run.log");
+  const std::regex header("\\[Message\\] Gloopery [0-9.]+ \\([A-Za-z]+ build\\), run started "
+                          "(20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9] [+-][0-9]{4})\n");
+  std::smatch first;
+  ASSERT_TRUE(std::regex_search(log, first, header)) << log;
+  EXPECT_EQ(first.position(0), 0) << "the first line of the file";
+  const std::string second = log.substr(log.find("Gloopery stopped after") + 1);
+  std::smatch again;
+  ASSERT_TRUE(std::regex_search(second, again, header)) << "the second run's own first line\n" << log;
+  EXPECT_EQ(second.substr(0, again.position(0)).find("[Message] Gloopery stopped"), std::string::npos);
 }
 
 TEST(CommandLine, ASecondCopyOnADataFolderInUseSaysSoAndStopsWithCodeThree) {

@@ -53,7 +53,9 @@ TEST(ShellRun, SplashNoticeTitlePauseAndASecondStart) {
                          "load Scene\nwait 1\nmark playing\n"
                          "tap Pause Button\nwait 0.5\ntap Sound Off Button\nwait 0.2\n"
                          "tap Restart Button\nwait 1.5\nmark restarted\nquit\n");
-  ASSERT_EQ(first.exitCode, 0) << first.output;
+  // The deliberate tap on the closed dialog is the script's one error line: the run says so.
+  ASSERT_EQ(first.exitCode, 1) << first.output;
+  EXPECT_NE(first.output.find("first.txt had 1 error line (above)"), std::string::npos) << first.output;
   const std::string log = ReadText(dir + "/first.log");
 
   // Splash, notice, title in that order, each for its time.

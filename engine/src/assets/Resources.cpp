@@ -4,6 +4,9 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/EscapeControlBytes.h"
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 struct ResourceState {
@@ -53,14 +56,20 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
   auto& r = R();
   if (auto it = r.texts.find(name); it != r.texts.end()) return it->second;
   if (!SafeName(name)) return std::nullopt;
-  std::ifstream in(r.folder + "/" + std::string(name) + ".txt", std::ios::binary);
+  const std::string path = r.folder + "/" + std::string(name) + ".txt";
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     // Not beside the binary nor in the source folder (a moved binary): the built-in copy.
-    if (auto it = BuiltIn().find(name); it != BuiltIn().end()) return it->second;
+    if (auto it = BuiltIn().find(name); it != BuiltIn().end()) {
+      Log::Message("Resources: text \"" + std::string(name) + "\" from the copy built into the game (no " +
+                   EscapeControlBytes(path) + ")");
+      return it->second;
+    }
     return std::nullopt;
   }
   std::ostringstream text;
   text << in.rdbuf();
+  Log::Message("Resources: text \"" + std::string(name) + "\" read from " + EscapeControlBytes(path));
   return text.str();
 }
 

@@ -96,6 +96,7 @@ const std::string& Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(std::string path) { A().dataPath = std::move(path); }
+std::string Application::defaultPersistentDataPath() { return DefaultDataPath(); }
 
 std::string Application::desktopPicturesFolder() {
   const std::string home = EnvOr("HOME", "");

@@ -115,12 +115,32 @@ void Input::SetMultiTouchEnabled(bool enabled) { I().multiTouch = enabled; }
 bool Input::mouseAsTouch() { return I().mouseAsTouch; }
 void Input::SetMouseAsTouch(bool enabled) { I().mouseAsTouch = enabled; }
 
+namespace {
+std::function<void(const InputEvent&)>& EventObserver() {
+  static std::function<void(const InputEvent&)> observer;
+  return observer;
+}
+}  // namespace
+
+std::function<void(std::string_view)>& internal::TextObserver() {
+  static std::function<void(std::string_view)> observer;
+  return observer;
+}
+
 void Input::Queue(const InputEvent& event) {
-  std::lock_guard lock(I().mutex);
-  I().queue.push_back(event);
+  {
+    std::lock_guard lock(I().mutex);
+    I().queue.push_back(event);
+  }
+  if (EventObserver()) EventObserver()(event);
 }
 
 namespace internal {
+
+void SetInputObserver(std::function<void(const InputEvent&)> onEvent, std::function<void(std::string_view)> onText) {
+  EventObserver() = std::move(onEvent);
+  TextObserver() = std::move(onText);
+}
 
 void BeginInputFrame() {
   InputState& s = I();

@@ -1,5 +1,7 @@
 #include "engine/input/TextInput.h"
 
+#include "input/InputInternal.h"
+
 namespace engine {
 namespace {
 
@@ -20,6 +22,7 @@ TextInputState& T() {
 bool TextInput::QueueText(std::string_view utf8) {
   if (!T().active) return false;
   T().pending.append(utf8);
+  if (internal::TextObserver()) internal::TextObserver()(utf8);
   return true;
 }
 

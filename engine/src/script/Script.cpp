@@ -1,5 +1,6 @@
 #include "engine/script/Script.h"
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <system_error>
@@ -31,11 +32,17 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
+// Decimal only: "0x10" is refused rather than read as sixteen, as are "inf" and "nan".
 bool ToFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  std::string_view digits = s;
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  if (digits.empty() || digits.starts_with('-') != s.starts_with('-')) return false;
+  float value = 0.0f;
+  const char* end = digits.data() + digits.size();
+  auto [stop, ec] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+  if (ec != std::errc() || stop != end || !std::isfinite(value)) return false;
+  out = value;
+  return true;
 }
 
 bool ToInt(const std::string& s, int& out) {
@@ -81,6 +88,58 @@ const TextStep* FindTextStep(std::string_view verb) {
   return nullptr;
 }
 
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The quoted text of a `type "..."` step, `at` just after the opening quote: \" \\ and \xHH
+// stand for themselves; after the closing quote only blanks and a comment may follow.
+std::optional<std::string> Unquote(std::string_view line, std::size_t at, std::string& why) {
+  std::string text;
+  for (std::size_t i = at; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      std::size_t j = i + 1;
+      while (j < line.size() && IsBlank(line[j])) ++j;
+      if (j < line.size() && line[j] != '#') {
+        why = "type: nothing but a comment may follow the closing quote";
+        return std::nullopt;
+      }
+      return text;
+    }
+    if (c != '\\') {
+      text += c;
+      continue;
+    }
+    if (i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+      text += line[++i];
+    } else if (i + 3 < line.size() && line[i + 1] == 'x' && HexDigit(line[i + 2]) >= 0 && HexDigit(line[i + 3]) >= 0) {
+      text += static_cast<char>(HexDigit(line[i + 2]) * 16 + HexDigit(line[i + 3]));
+      i += 3;
+    } else {
+      why = "type: inside quotes a backslash is followed by \", \\ or xHH";
+      return std::nullopt;
+    }
+  }
+  why = "type: the quoted text has no closing quote";
+  return std::nullopt;
+}
+
+// Where a `type "..."` step's text begins (after its quote), or npos for any other line.
+std::size_t QuotedTypeText(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (line.substr(i, 4) != "type" || i + 4 >= line.size() || !IsBlank(line[i + 4])) return std::string_view::npos;
+  i += 4;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  return i < line.size() && line[i] == '"' ? i + 1 : std::string_view::npos;
+}
+
 // Script points are from the top-left corner; the input snapshot's are from the bottom-left.
 glm::vec2 ToScreen(glm::vec2 scriptPoint) {
   return {scriptPoint.x, static_cast<float>(Screen::height()) - scriptPoint.y};
@@ -91,6 +150,14 @@ void QueuePointer(InputEvent::Type type, glm::vec2 screen) {
   e.type = type;
   e.position = screen;
   e.button = 0;
+  Input::Queue(e);
+}
+
+void QueueTouch(InputEvent::Type type, int finger, glm::vec2 screen) {
+  InputEvent e;
+  e.type = type;
+  e.position = screen;
+  e.fingerId = finger;
   Input::Queue(e);
 }
 
@@ -105,6 +172,8 @@ void QueueKey(InputEvent::Type type, Key key) {
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view origin, std::string* error) {
   InputScript script;
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::istringstream in{std::string(text)};
   std::string raw;
   int lineNo = 0;
@@ -114,11 +183,21 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
   };
   while (std::getline(in, raw)) {
     ++lineNo;
+    ScriptStep step;
+    step.line = lineNo;
+    if (const std::size_t quoted = QuotedTypeText(raw); quoted != std::string::npos) {
+      std::string why;
+      std::optional<std::string> typed = Unquote(raw, quoted, why);
+      if (!typed) return fail(why);
+      if (typed->empty()) return fail("type needs the text to type: type Gloopy");
+      step.kind = ScriptStep::Kind::Type;
+      step.text = std::move(*typed);
+      script.steps_.push_back(std::move(step));
+      continue;
+    }
     std::string line = raw.substr(0, raw.find('#'));
     auto w = Words(line);
     if (w.empty()) continue;
-    ScriptStep step;
-    step.line = lineNo;
     const std::string& verb = w[0];
     auto point = [&](std::size_t at, glm::vec2& out) {
       return w.size() > at + 1 && ToFloat(w[at], out.x) && ToFloat(w[at + 1], out.y);
@@ -132,7 +211,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (w.size() != 3 || !point(1, step.a)) return fail(verb + " needs two numbers: " + verb + " X Y");
     } else if (verb == "release") {
       step.kind = ScriptStep::Kind::Release;
-      if (w.size() != 1) return fail("release takes nothing after it");
+      step.atPoint = w.size() == 3;
+      if (w.size() != 1 && !(step.atPoint && point(1, step.a)))
+        return fail("release takes nothing after it, or a point: release X Y");
+    } else if (verb == "touch") {
+      const bool phase = w.size() == 5 && (w[1] == "down" || w[1] == "move" || w[1] == "up");
+      if (!phase || !ToInt(w[2], step.finger) || step.finger > 31 || !point(3, step.a))
+        return fail("touch needs a phase, a finger and a point: touch down 1 X Y, touch move 1 X Y, touch up 1 X Y");
+      step.kind = w[1] == "down" ? ScriptStep::Kind::TouchDown
+                  : w[1] == "up" ? ScriptStep::Kind::TouchUp
+                                 : ScriptStep::Kind::TouchMove;
     } else if (verb == "drag") {
       step.kind = ScriptStep::Kind::Drag;
       if (w.size() != 6 || !point(1, step.a) || !point(3, step.b) || !ToFloat(w[5], step.seconds) ||
@@ -187,6 +275,11 @@ std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::s
   return Parse(text, path, error);
 }
 
+void InputScript::ReportError(int line, const std::string& why) {
+  ++errorCount_;
+  Log::Error("Script: line " + std::to_string(line) + ": " + why);
+}
+
 bool InputScript::finished() const { return next_ >= steps_.size() && !dragging_; }
 
 void InputScript::Advance() {
@@ -212,7 +305,7 @@ void InputScript::Advance() {
     if (SceneManager::GetActiveScene().name() != s.text) {
       sceneWaitLeft_ -= dt;
       if (sceneWaitLeft_ >= 0.0f) return;
-      Log::Error("Script: line " + std::to_string(s.line) + ": the scene '" + s.text + "' never came");
+      ReportError(s.line, "the scene '" + EscapeControlBytes(s.text) + "' never came");
     }
     sceneWaitLeft_ = -1.0f;
     ++next_;
@@ -236,7 +329,13 @@ void InputScript::Advance() {
         pointer_ = s.a;
         QueuePointer(InputEvent::Type::PointerMove, ToScreen(s.a));
         break;
-      case ScriptStep::Kind::Release: QueuePointer(InputEvent::Type::PointerUp, ToScreen(pointer_)); break;
+      case ScriptStep::Kind::Release:
+        if (s.atPoint) pointer_ = s.a;
+        QueuePointer(InputEvent::Type::PointerUp, ToScreen(pointer_));
+        break;
+      case ScriptStep::Kind::TouchDown: QueueTouch(InputEvent::Type::TouchDown, s.finger, ToScreen(s.a)); break;
+      case ScriptStep::Kind::TouchMove: QueueTouch(InputEvent::Type::TouchMove, s.finger, ToScreen(s.a)); break;
+      case ScriptStep::Kind::TouchUp: QueueTouch(InputEvent::Type::TouchUp, s.finger, ToScreen(s.a)); break;
       case ScriptStep::Kind::Drag:
         pointer_ = s.a;
         QueuePointer(InputEvent::Type::PointerMove, ToScreen(s.a));
@@ -258,8 +357,7 @@ void InputScript::Advance() {
           }
         }
         if (!at) {
-          Log::Error("Script: line " + std::to_string(s.line) + ": no object named '" + EscapeControlBytes(s.text) +
-                     "' to tap");
+          ReportError(s.line, "no object named '" + EscapeControlBytes(s.text) + "' to tap");
           break;
         }
         pointer_ = {at->x, static_cast<float>(Screen::height()) - at->y};
@@ -291,7 +389,12 @@ void InputScript::Advance() {
         sceneWaitLeft_ = kSceneWaitSeconds;
         return;
       case ScriptStep::Kind::Load: SceneManager::LoadScene(s.text); break;
-      case ScriptStep::Kind::Screenshot: Runtime::Get().RequestScreenshot(s.text); break;
+      case ScriptStep::Kind::Screenshot:
+        // The frame as it is at this step: the steps after it wait for the next frame, so
+        // what they do is not in the picture.
+        Runtime::Get().RequestScreenshot(s.text);
+        ++next_;
+        return;
       case ScriptStep::Kind::Mark: Log::Message(std::string(kMarkLogPrefix) + EscapeControlBytes(s.text)); break;
       case ScriptStep::Kind::Quit: Application::Quit(); break;
       case ScriptStep::Kind::Wheel: {
@@ -308,10 +411,13 @@ void InputScript::Advance() {
 }
 
 void RunScript(std::shared_ptr<InputScript> script, bool quitAtEnd) {
-  Runtime::Get().AddFrameStartHook([script, quitAtEnd] {
-    if (script->finished()) return;
+  Runtime::Get().AddFrameStartHook([script, quitAtEnd, ended = false]() mutable {
+    if (ended) return;
     script->Advance();
-    if (quitAtEnd && script->finished()) Application::Quit();
+    // A script with no steps at all ends too, at its first frame.
+    if (!script->finished()) return;
+    ended = true;
+    if (quitAtEnd) Application::Quit();
   });
 }
 

@@ -18,6 +18,9 @@ class Application {
   // The player's data folder (created on first use); --data-dir replaces it.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(std::string path);
+  // Where the player's data folder is on this machine when no --data-dir replaces it
+  // ($XDG_DATA_HOME/gloopery, else ~/.local/share/gloopery), without making it.
+  static std::string defaultPersistentDataPath();
   // The desktop's pictures folder: XDG_PICTURES_DIR from the environment, else from the
   // user-dirs file (~/.config/user-dirs.dirs), else ~/Pictures (the data folder's Pictures
   // without a home). The gallery lists it; shared screenshots go into its Gloopery folder.

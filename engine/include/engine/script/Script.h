@@ -5,16 +5,19 @@
 //
 //   press X Y            primary pointer down at (X, Y)
 //   move X Y             pointer moves to (X, Y)
-//   release              primary pointer up where it is
+//   release [X Y]        primary pointer up where it is (or at (X, Y))
 //   drag X1 Y1 X2 Y2 S   press at the first point, move to the second over S seconds, release
 //   tap NAME             press and release on the named object (interface element or collider)
 //   key down NAME | key up NAME | key NAME (down, then up the next frame)
 //   type TEXT            types TEXT (UTF-8, as written) into the text field that has focus
+//   type "TEXT"          the same, quoted: keeps its spaces and '#'; \" \\ and \xHH inside
+//   touch down|move|up ID X Y   a further finger ID (the first finger is the pointer)
 //   wait S               wait S seconds of real frame time
 //   wait N frames        wait N frames
 //   wait scene NAME      wait until NAME is the active scene (an error after 120 s of frame time)
 //   load SCENE           load a scene by name
-//   screenshot FILE      write the current frame as PNG (needs a renderer)
+//   screenshot FILE      write the frame as it is at this step as PNG (needs a renderer); the
+//                        steps after it run in the next frame
 //   mark TEXT            log "Script: mark TEXT"
 //   quit                 stop the run
 
@@ -31,13 +34,15 @@ namespace engine {
 
 struct ScriptStep {
   enum class Kind { Press, Move, Release, Drag, Tap, KeyDown, KeyUp, KeyPress, WaitSeconds, WaitFrames, WaitScene, Load,
-                    Screenshot, Mark, Quit, Type, Wheel };
+                    Screenshot, Mark, Quit, Type, Wheel, TouchDown, TouchMove, TouchUp };
   Kind kind = Kind::Mark;
   int line = 0;
   glm::vec2 a{0.0f};
   glm::vec2 b{0.0f};
   float seconds = 0.0f;
   int frames = 0;
+  int finger = 0;        // touch steps
+  bool atPoint = false;  // a release at `a`
   std::string text;
 };
 
@@ -57,6 +62,8 @@ class InputScript {
 
   const std::vector<ScriptStep>& steps() const { return steps_; }
   bool finished() const;
+  // Error lines the steps have logged so far (a tap on nothing, a scene that never came).
+  int errorCount() const { return errorCount_; }
   // Runs steps until one waits; called once at the start of each frame.
   void Advance();
 
@@ -72,6 +79,9 @@ class InputScript {
   float dragElapsed_ = 0.0f;
   glm::vec2 pointer_{0.0f};
   int pendingTapRelease_ = 0;
+  int errorCount_ = 0;
+
+  void ReportError(int line, const std::string& why);
 };
 
 // Runs a script on the runtime: registers a frame-start hook. When the script ends the app

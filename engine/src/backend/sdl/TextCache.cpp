@@ -85,6 +85,9 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline) {
     if (!warned_) Log::Warning("Text: font " + fontPath_ + " could not be opened: " + std::string(TTF_GetError()));
     warned_ = true;
   } else {
+    // Said once, so a run's log shows which font its texts are drawn with.
+    if (!opened_) Log::Message("Text: font " + fontPath_ + " opened");
+    opened_ = true;
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -49,6 +49,7 @@ class TextCache {
   std::string fontPath_;
   bool ready_ = false;
   bool warned_ = false;
+  bool opened_ = false;
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
   std::map<Key, Entry> entries_;
   std::uint64_t frame_ = 0;
