@@ -13,13 +13,14 @@ using engine::InputEvent;
 class ClickDetectorTest : public ShellTest {
  protected:
   // A 1 x 1 sprite button at `at`, its message "Hello" to a recorder.
-  ClickedDetactorAds* MakeButton(glm::vec3 at, bool withTarget = true) {
+  ClickedDetactorAds* MakeButton(glm::vec3 at, bool withTarget = true, glm::vec2 pivot = glm::vec2(0.5f)) {
     target = scene().CreateObject("Target")->AddComponent<OperationRecorder>();
     engine::GameObject* button = scene().CreateObject("Button");
     button->transform().localPosition = at;
     auto* sprite = button->AddComponent<engine::SpriteRenderer>();
     auto texture = std::make_shared<engine::Texture2D>(100, 100);
     sprite->sprite = engine::Sprite::FromTexture(texture, 100.0f);
+    sprite->sprite->pivot = pivot;
     auto* detector = button->AddComponent<ClickedDetactorAds>();
     if (withTarget) detector->TragetObject = &target->gameObject();
     detector->SendMessageToTraget = "Hello";
@@ -36,6 +37,26 @@ TEST_F(ClickDetectorTest, TheAddedColliderIsTheDrawnSprite) {
   ASSERT_NE(collider, nullptr);
   EXPECT_EQ(collider->size, glm::vec2(1.0f));
   EXPECT_EQ(collider->offset, glm::vec2(0.0f));
+}
+
+// The sprite is drawn from its pivot: one pivoted at a corner or an edge lies wholly on one
+// side of its object, and so must its tap area (a mirrored offset would put it on the other).
+TEST_F(ClickDetectorTest, AnOffCentrePivotMovesTheTapAreaWithTheDrawnSprite) {
+  const glm::vec2 pivots[] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.2f, 0.9f}};
+  for (const glm::vec2 pivot : pivots) {
+    SCOPED_TRACE(testing::Message() << "pivot " << pivot.x << ", " << pivot.y);
+    Fresh();
+    engine::Camera* camera = MakeCamera(true);
+    MakeButton({0.0f, 0.0f, 0.0f}, true, pivot);
+    Frames(1);
+    // The 1 x 1 square is drawn around `centre`; `away` points from the object to it.
+    const glm::vec2 centre = glm::vec2(0.5f) - pivot;
+    const glm::vec2 away{centre.x >= 0.0f ? 1.0f : -1.0f, centre.y >= 0.0f ? 1.0f : -1.0f};
+    Tap(OnScreen(*camera, glm::vec3(centre + 0.4f * away, 0.0f)));
+    EXPECT_EQ(target->calls.size(), 1u) << "a tap on the drawn sprite's far side";
+    Tap(OnScreen(*camera, glm::vec3(centre - 0.6f * away, 0.0f)));
+    EXPECT_EQ(target->calls.size(), 1u) << "a tap just beside its near side";
+  }
 }
 
 // Sprites off the view axis, at several depths: a point at depth 0 of a perspective camera
