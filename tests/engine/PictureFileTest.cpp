@@ -140,6 +140,33 @@ TEST(PictureFileTest, DamagedTinyAndHugePicturesAreRefusedWithAReason) {
   EXPECT_FALSE(PictureFile::Decode(nullptr, 0, 512));
 }
 
+// A progressive JPEG shows a coarse picture after its first scan; cut short inside a later
+// one, the rest of its detail is missing, and libjpeg would hand out the blurred picture.
+TEST(PictureFileTest, AProgressiveJpegCutShortInsideAnyLaterScanIsRefused) {
+  // Quarters with fine detail over them, so that every scan carries data.
+  engine::Texture2D picture = testpictures::Quarters(512, 384);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((x * 7 + y * 13) % 5 == 0) picture.SetPixel(x, y, picture.GetPixel(x, y) / glm::u8vec4(2, 2, 2, 1));
+  const Bytes jpeg = testpictures::ProgressiveJpegBytes(picture);
+  const std::vector<std::size_t> scans = testpictures::JpegScanStarts(jpeg);
+  ASSERT_GE(scans.size(), 4u) << "not a progressive picture";
+  const PictureLoad whole = PictureFile::Decode(jpeg.data(), jpeg.size(), 512, "whole");
+  ASSERT_TRUE(whole) << whole.error;
+  EXPECT_EQ(whole.texture->width(), 512);
+  // Cut before a scan, inside its header, a few bytes into its data and half-way through it.
+  for (std::size_t i = 1; i < scans.size(); ++i) {
+    const std::size_t end = i + 1 < scans.size() ? scans[i + 1] : jpeg.size() - 2;
+    for (const std::size_t into : {std::size_t{0}, std::size_t{6}, std::size_t{20}, (end - scans[i]) / 2}) {
+      const std::size_t cut = scans[i] + into;
+      ASSERT_LT(cut, end);
+      const PictureLoad load = PictureFile::Decode(jpeg.data(), cut, 512, "cut");
+      EXPECT_FALSE(load) << "cut at byte " << cut << ", scan " << i + 1 << " of " << scans.size();
+      EXPECT_NE(load.error.find("damaged"), std::string::npos) << load.error;
+    }
+  }
+}
+
 TEST(PictureFileTest, FilesAreReadOnlyWhenTheyArePlainFilesWithinTheCap) {
   const std::string dir = Folder();
   const std::string good = dir + "/good.jpg";

@@ -1,7 +1,10 @@
 #include "support/PictureBytes.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
+#include <jpeglib.h>
 #include <stb/stb_image_write.h>
 
 namespace testpictures {
@@ -69,6 +72,51 @@ std::vector<std::uint8_t> JpegBytes(const engine::Texture2D& picture, int qualit
   std::vector<std::uint8_t> out;
   stbi_write_jpg_to_func(Append, &out, picture.width(), picture.height(), 4, picture.pixels().data(), quality);
   return out;
+}
+
+std::vector<std::uint8_t> ProgressiveJpegBytes(const engine::Texture2D& picture, int quality) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr error;
+  cinfo.err = jpeg_std_error(&error);  // a test picture that cannot be written ends the run
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(picture.width());
+  cinfo.image_height = static_cast<JDIMENSION>(picture.height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width()) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const glm::u8vec4 p = picture.GetPixel(x, static_cast<int>(cinfo.next_scanline));
+      row[3 * x] = p.r, row[3 * x + 1] = p.g, row[3 * x + 2] = p.b;
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<std::uint8_t> out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
+std::vector<std::size_t> JpegScanStarts(const std::vector<std::uint8_t>& jpeg) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 2; i + 3 < jpeg.size(); ++i) {
+    if (jpeg[i] != 0xFF) continue;
+    const std::uint8_t marker = jpeg[i + 1];
+    if (marker == 0xDA) starts.push_back(i);
+    // Skip a marker segment's body; inside entropy-coded data 0xFF is followed by 0 or a restart.
+    if (marker != 0x00 && marker != 0xFF && (marker < 0xD0 || marker > 0xD9) && marker != 0xDA)
+      i += (static_cast<std::size_t>(jpeg[i + 2]) << 8 | jpeg[i + 3]) + 1;
+  }
+  return starts;
 }
 
 std::vector<std::uint8_t> WithExifOrientation(const std::vector<std::uint8_t>& jpeg, int orientation,

@@ -19,6 +19,10 @@ inline const glm::u8vec4 kBottomRight{240, 240, 240, 255};
 engine::Texture2D Quarters(int width, int height);
 std::vector<std::uint8_t> PngBytes(const engine::Texture2D& picture);
 std::vector<std::uint8_t> JpegBytes(const engine::Texture2D& picture, int quality = 90);
+// A progressive JPEG (libjpeg's usual scans: the coarse picture first, then its detail).
+std::vector<std::uint8_t> ProgressiveJpegBytes(const engine::Texture2D& picture, int quality = 90);
+// Where each scan (its start-of-scan marker) begins in a JPEG.
+std::vector<std::size_t> JpegScanStarts(const std::vector<std::uint8_t>& jpeg);
 // The JPEG with an APP1 "Exif" block right after its start marker, carrying `orientation`.
 std::vector<std::uint8_t> WithExifOrientation(const std::vector<std::uint8_t>& jpeg, int orientation,
                                               bool bigEndian = false);
