@@ -40,6 +40,13 @@ const EaseCase kEaseCases[] = {
     {EaseType::EaseInBounce, 0.5f, 0.234375f},
     {EaseType::EaseOutBounce, 0.5f, 0.765625f},
     {EaseType::EaseInOutBounce, 0.25f, 0.1171875f},
+    // The second half of each in-out curve is its first half turned about the midpoint.
+    {EaseType::EaseInOutQuad, 0.75f, 0.875f},
+    {EaseType::EaseInOutCubic, 0.75f, 0.9375f},
+    {EaseType::EaseInOutSine, 0.75f, 0.85355339f},
+    {EaseType::EaseInOutBack, 0.75f, 1.0996818f},
+    {EaseType::EaseInOutElastic, 0.75f, 1.0078125f},
+    {EaseType::EaseInOutBounce, 0.75f, 0.8828125f},
 };
 
 }  // namespace
