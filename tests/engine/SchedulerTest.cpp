@@ -98,6 +98,23 @@ TEST_F(SchedulerTest, ASecondIsExactlyTheFramesThatMakeIt) {
   }
 }
 
+// A repeating call falls due a whole period after the last due time, not after the frame that
+// ran it: with 0.3 s frames a call every second runs in the first frame at or past each
+// second (1.2, 2.1, 3.0, 4.2... s after it was asked for), never drifting later.
+TEST_F(SchedulerTest, ARepeatKeepsItsPeriodWhenTheStepDoesNotDivideIt) {
+  engine::Runtime::Get().SetFixedStep(0.3);
+  FrameNotes& notes = Notes();
+  notes.onStart = [](FrameNotes& self) {
+    self.Note("start");
+    self.InvokeRepeating("Called", 1.0f, 1.0f);
+  };
+  Frames(41);
+  const std::int64_t start = notes.FramesOf("start").at(0);
+  std::vector<std::int64_t> after;
+  for (const std::int64_t frame : notes.FramesOf("call")) after.push_back(frame - start);
+  EXPECT_EQ(after, (std::vector<std::int64_t>{4, 7, 10, 14, 17, 20, 24, 27, 30, 34, 37, 40}));
+}
+
 struct AskedFrom {
   const char* where;
   // Asks for the call or the sequence from somewhere in a frame.
