@@ -18,7 +18,8 @@ using engine::Material;
 
 // Surfaces by a one-letter look: S solid, A alpha-blended, D a decoration (opaque mode, but its
 // picture has see-through pixels), F a faded tint, I alpha-blended at alpha 0, U an unlit
-// solid, W a two-sided alpha layer.
+// solid, W a two-sided alpha layer, H a picture half see-through all over (alpha 200), N one
+// all but opaque (alpha 252, as a picture's edges may come out of a file).
 std::shared_ptr<Material> Look(char look) {
   auto m = std::make_shared<Material>();
   switch (look) {
@@ -28,6 +29,14 @@ std::shared_ptr<Material> Look(char look) {
       auto picture = std::make_shared<engine::Texture2D>(2, 2);
       for (int x = 0; x < 2; ++x)
         for (int y = 0; y < 2; ++y) picture->SetPixel(x, y, {255, 255, 255, x == y ? 255 : 0});
+      m->mainTexture = picture;
+      break;
+    }
+    case 'H':
+    case 'N': {
+      auto picture = std::make_shared<engine::Texture2D>(2, 2);
+      for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y) picture->SetPixel(x, y, {90, 200, 120, look == 'H' ? 200 : 252});
       m->mainTexture = picture;
       break;
     }
@@ -139,6 +148,12 @@ TEST_F(DrawListTest, OrderBlendingAndLayerPairing) {
          t.Body("b", 2, "SA");
        },
        "b:0+1 a:1+0 |"},
+      {"a picture half see-through all over is blended, one all but opaque is not",
+       [](DrawListTest& t) {
+         t.Body("glass", 1, "H");
+         t.Body("photo", 2, "N");
+       },
+       "photo:0 | glass:0"},
       {"a faded tint is blended too",
        [](DrawListTest& t) { t.Body("slime", 1, "FS"); },
        "slime:1+0 |"},
