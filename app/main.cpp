@@ -13,6 +13,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/EscapeControlBytes.h"
 #include "engine/platform/FolderLock.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Runtime.h"
@@ -111,6 +112,9 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& o, bool& demo) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // This computer's camera, gallery, share, opener, mail and folders, before anything asks
+  // (--help names the data folder).
+  engine::InstallDesktopPlatform();
   // First, so --help can say where the string table is read from.
   UseInstalledAssets();
   int exitCode = 0;

@@ -14,9 +14,10 @@
 #include "core/StopSignals.h"
 #include "core/TimeInternal.h"
 #include "core/AppInternal.h"
-#include "platform/DesktopOpener.h"
+#include "platform/PlatformSet.h"
 #include "motion/TweenRunner.h"
 #include "engine/core/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
@@ -248,6 +249,14 @@ struct Runtime::Impl {
 
   void RunEndOfFrameHooks() { RunHooks(HookKind::EndOfFrame); }
 
+  // After the preference commit: where the platform keeps written files in memory until they
+  // are synced, a frame that wrote syncs once.
+  static void SyncStorage(bool always) {
+    if (!internal::TakeStorageWritten() && !always) return;
+    const auto folders = platform::Services().folders;
+    if (folders->syncAfterWrite()) folders->Sync();
+  }
+
   void DestroyQueued() {
     internal::Scheduler::ReapFinished();
     internal::Lifecycle::DestroyQueued();
@@ -264,7 +273,8 @@ Runtime& Runtime::Get() {
 
 Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
   Log::MarkMainThread();
-  internal::SetPlatformUrlOpener(&internal::SpawnDesktopOpener);
+  // The null platform until the app installs its own (the app's set stays if it came first).
+  platform::Services();
 }
 
 void Runtime::SetBackend(std::unique_ptr<Backend> backend) {
@@ -311,6 +321,7 @@ bool Runtime::Step() {
   frame.RunEndOfFrame();
   frame.Present();
   frame.RunEndOfFrameHooks();
+  frame.SyncStorage(false);
   frame.DestroyQueued();
   frame.SwitchScene();
   return !Application::quitRequested();
@@ -329,6 +340,7 @@ void Runtime::Shutdown() {
   if (impl_->shutDown) return;
   impl_->shutDown = true;
   impl_->RunHooks(HookKind::Quit);
+  Impl::SyncStorage(true);
   internal::UnloadScenes();
   internal::Scheduler::Clear();
   TweenRunner::Reset();
@@ -359,6 +371,7 @@ void Runtime::ResetForTests() {
   UiSystem::Reset();
   Application::Reset();
   Screen::SetSize(540, 960);
+  InstallNullPlatform();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/assets/Resources.h"
+#include "engine/platform/Platform.h"
 
 #include "EngineFixture.h"
 #include "support/TempFolder.h"
@@ -50,7 +51,8 @@ TEST_F(AppFactsTest, WebAddressesGoToTheOpenerAsOneArgumentAndOthersAreRefused) 
   EXPECT_EQ(CountLevel(engine::LogLevel::Warning), 3);
 }
 
-TEST_F(AppFactsTest, DataFolderIsCreatedOnFirstUseAndDeviceFactsAreFilled) {
+TEST_F(AppFactsTest, DataFolderIsCreatedOnFirstUseAndTheDesktopsDeviceFactsAreFilled) {
+  engine::InstallDesktopPlatform();
   const TempFolder temp;
   const std::string folder = temp / "data_folder_test/deeper";
   engine::Application::SetPersistentDataPath(folder);

@@ -1,5 +1,6 @@
-// Mail over SMTP against a real server on loopback: STARTTLS, a checked certificate, login,
-// what the message looks like on the wire, and every way a send can fail.
+// Mail over SMTP (the desktop's transport) against a real server on loopback: STARTTLS, a
+// checked certificate, login, what the message looks like on the wire, every way a send can
+// fail, and the queue in front of it.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -18,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Mail.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Settings.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFolder.h"
@@ -111,7 +113,14 @@ TEST(MailCompose, ANonAsciiSubjectIsEncodedWord) {
   EXPECT_NE(wire.find("Subject: =?UTF-8?B?5p6c5Ya7?=\r\n"), std::string::npos) << wire;
 }
 
-class MailServerTest : public ::testing::Test {
+// The desktop's transport for the test, the null set after it.
+class DesktopMail : public ::testing::Test {
+ protected:
+  DesktopMail() { engine::InstallDesktopPlatform(); }
+  ~DesktopMail() override { engine::InstallNullPlatform(); }
+};
+
+class MailServerTest : public DesktopMail {
  protected:
   void SetUp() override { ASSERT_EQ(server.startError(), ""); }
   SmtpTestServer server;
@@ -166,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(MailNoTls, AServerWithoutStartTlsGetsNeitherTheLoginNorTheMail) {
+class MailNoTls : public DesktopMail {};
+
+TEST_F(MailNoTls, AServerWithoutStartTlsGetsNeitherTheLoginNorTheMail) {
   SmtpTestServer server(SmtpTestServer::Options{.offerTls = false});
   ASSERT_EQ(server.startError(), "");
   const auto result = Mail::SendNow(server.Account(), {"s", "b"});
@@ -253,7 +264,9 @@ class SilentServer {
   int port_ = 0;
 };
 
-TEST(MailQueue, WhileTheServerHangsTheBacklogStaysBoundedAndEachDroppedMailIsOneWarning) {
+class MailQueue : public DesktopMail {};
+
+TEST_F(MailQueue, WhileTheServerHangsTheBacklogStaysBoundedAndEachDroppedMailIsOneWarning) {
   SilentServer silent;
   MailAccount account = PlainAccount();
   account.port = silent.port();
@@ -293,7 +306,7 @@ TEST(MailQueue, WhileTheServerHangsTheBacklogStaysBoundedAndEachDroppedMailIsOne
   EXPECT_EQ(notSent, total) << "every mail, sent or dropped, is accounted for once";
 }
 
-TEST(MailQueue, MailsStillWaitingAtQuitAreEachLoggedAsDropped) {
+TEST_F(MailQueue, MailsStillWaitingAtQuitAreEachLoggedAsDropped) {
   SilentServer silent;
   MailAccount account = PlainAccount();
   account.port = silent.port();

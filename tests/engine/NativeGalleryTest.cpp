@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/platform/NativeGallery.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Ui.h"
 #include "support/PictureBytes.h"
@@ -30,6 +31,7 @@ class NativeGalleryTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    engine::InstallDesktopPlatform();
     NativeGallery::Reset();
     engine::Settings::Clear();
     folder = temp.path();
@@ -171,7 +173,6 @@ TEST_F(NativeGalleryTest, TheGalleryAndTheShareFindThePicturesFolderByOneRule) {
     fs::remove(home + "/.config/user-dirs.dirs");
     if (c.userDirs) std::ofstream(home + "/.config/user-dirs.dirs") << "# written by the desktop\n" << c.userDirs << "\n";
     EXPECT_EQ(NativeGallery::picturesFolder(), c.want);
-    EXPECT_EQ(engine::Application::desktopPicturesFolder(), c.want);
     if (c.want.rfind(home, 0) == 0) {
       EXPECT_EQ(engine::Application::picturesPath(), c.want + "/Gloopery");
     }

@@ -1,49 +1,12 @@
 #include "engine/platform/DisplayInfo.h"
 
-#include <SDL.h>
-
-#include "engine/core/Application.h"
+#include "platform/PlatformSet.h"
 
 namespace engine {
-namespace {
 
-// The window the renderer draws into, when there is one.
-SDL_Window* GameWindow() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
-  return SDL_GL_GetCurrentWindow();
-}
-
-int DisplayIndex() {
-  SDL_Window* window = GameWindow();
-  const int index = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  return index < 0 ? 0 : index;
-}
-
-bool CurrentMode(SDL_DisplayMode& mode) {
-  return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetCurrentDisplayMode(DisplayIndex(), &mode) == 0;
-}
-
-}  // namespace
-
-int DisplayInfo::currentResolutionWidth() {
-  SDL_DisplayMode mode{};
-  return CurrentMode(mode) ? mode.w : Screen::width();
-}
-
-int DisplayInfo::currentResolutionHeight() {
-  SDL_DisplayMode mode{};
-  return CurrentMode(mode) ? mode.h : Screen::height();
-}
-
-float DisplayInfo::dpi() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0.0f;
-  float diagonal = 0.0f;
-  return SDL_GetDisplayDPI(DisplayIndex(), &diagonal, nullptr, nullptr) == 0 ? diagonal : 0.0f;
-}
-
-bool DisplayInfo::fullScreen() {
-  SDL_Window* window = GameWindow();
-  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+int DisplayInfo::currentResolutionWidth() { return platform::Services().display->width(); }
+int DisplayInfo::currentResolutionHeight() { return platform::Services().display->height(); }
+float DisplayInfo::dpi() { return platform::Services().display->dpi(); }
+bool DisplayInfo::fullScreen() { return platform::Services().display->fullScreen(); }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/core/Utf8.h"
 #include "platform/NativeDialog.h"
 #include "platform/PictureWorker.h"
+#include "platform/desktop/DesktopServices.h"
 
 namespace engine {
 
@@ -332,7 +333,7 @@ void NativeGallery::SetTexts(GalleryTexts texts) { G().texts = std::move(texts);
 
 std::string NativeGallery::picturesFolder() {
   if (std::string folder = Settings::GetString("gallery.folder"); !folder.empty()) return folder;
-  return Application::desktopPicturesFolder();
+  return platform::DesktopPicturesFolder();
 }
 
 std::vector<std::string> NativeGallery::ListPictures(const std::string& folder, std::size_t* foundCount) {

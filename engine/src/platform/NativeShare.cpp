@@ -13,7 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/SafeFile.h"
 #include "engine/ui/Ui.h"
-#include "platform/DesktopOpener.h"
+#include "platform/PlatformSet.h"
 #include "core/LocalTimeStamp.h"
 #include "platform/NativeDialog.h"
 
@@ -104,7 +104,7 @@ void OpenChooser(const ShareRequest& request, const std::shared_ptr<Texture2D>& 
   AddChoice(*panel, "Open Picture", texts.openPicture, {0.0f, -275.0f}, {0.40f, 0.72f, 0.95f, 1.0f},
             [path, toast = texts.inPicturesFolder] {
               auto& opener = S().opener;
-              const bool ok = opener ? opener(path) : internal::SpawnDesktopOpener(path);
+              const bool ok = opener ? opener(path) : platform::Services().opener->Open(path);
               if (!ok) {
                 Log::Warning("Share: no program could open " + path);
                 Toast::Show(toast);

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "core/AppInternal.h"
 #include "core/LocalTimeStamp.h"
 
 namespace engine {
@@ -100,12 +101,14 @@ void WriteFileAtomically(const std::string& path, std::string_view contents) {
     ThrowErrno(error, fmt::format("cannot replace \"{}\"", path));
   }
   SyncFolder(FolderOf(path));
+  internal::NoteStorageWritten();
 }
 
 void WriteNewFile(const std::string& path, std::string_view contents) {
   const int fd = CreateExclusively(path);
   if (fd < 0) ThrowErrno(errno, fmt::format("cannot create \"{}\"", path));
   FillAndClose(fd, contents, path, FlushToDisk::No);
+  internal::NoteStorageWritten();
 }
 
 std::string KeepAside(const std::string& path) {

@@ -1,7 +1,6 @@
 #include "engine/ui/Ui.h"
 
 #include <cmath>
-#include <deque>
 
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
@@ -199,17 +198,6 @@ void ScrollList::Update() { Layout(); }
 
 namespace {
 
-struct ToastState {
-  std::deque<std::pair<std::string, float>> queue;
-  std::string current;
-  float left = 0.0f;
-  bool leftOutOfCapture = false;
-};
-ToastState& Tst() {
-  static ToastState state;
-  return state;
-}
-
 struct UiState {
   Ref<Button> pressedButton;
   Ref<ScrollList> scroll;
@@ -229,30 +217,6 @@ T* InSelfOrAncestors(GameObject* o) {
     if (auto* c = o->GetComponent<T>()) return c;
   return nullptr;
 }
-
-}  // namespace
-
-void Toast::Show(std::string text, float seconds) { Tst().queue.emplace_back(std::move(text), seconds); }
-const std::string& Toast::Current() {
-  static const std::string none;
-  return Tst().leftOutOfCapture ? none : Tst().current;
-}
-void Toast::LeaveOutOfCapture(bool leaveOut) { Tst().leftOutOfCapture = leaveOut; }
-void Toast::Advance(float dt) {
-  ToastState& t = Tst();
-  if (!t.current.empty()) {
-    t.left -= dt;
-    if (t.left <= 0.0f) t.current.clear();
-  }
-  if (t.current.empty() && !t.queue.empty()) {
-    t.current = t.queue.front().first;
-    t.left = t.queue.front().second;
-    t.queue.pop_front();
-  }
-}
-void Toast::Reset() { Tst() = ToastState{}; }
-
-namespace {
 
 // What a hit test may find, in the order the elements are drawn (depth first in sibling
 // order, so the last one under the point is on top), for each outermost canvas: a canvas's

@@ -10,6 +10,7 @@
 #include "engine/platform/DisplayInfo.h"
 #include "engine/EngineFixture.h"
 #include "engine/platform/Mail.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/store/Settings.h"
 #include "game/data/SaveData.h"
@@ -55,6 +56,7 @@ class StaticScriptTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    engine::InstallDesktopPlatform();  // mail over SMTP to the test's server
     ASSERT_EQ(server.startError(), "");
     engine::Settings::Clear();
     server.ConfigureSettings();

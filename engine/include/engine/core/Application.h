@@ -15,17 +15,15 @@ class Application {
   // True when a host application is attached (on a phone: the channel's app).
   static bool hostAttached();
   static void SetHostAttached(bool attached);
-  // The player's data folder (created on first use); --data-dir replaces it.
+  // The player's data folder by the platform's rule (created on first use); --data-dir
+  // replaces it.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(std::string path);
-  // Where the player's data folder is on this machine when no --data-dir replaces it
-  // ($XDG_DATA_HOME/gloopery, else ~/.local/share/gloopery), without making it.
+  // Where the platform keeps the player's data when no --data-dir replaces it (on the
+  // desktop $XDG_DATA_HOME/gloopery, else ~/.local/share/gloopery), without making it.
   static std::string defaultPersistentDataPath();
-  // The desktop's pictures folder: XDG_PICTURES_DIR from the environment, else from the
-  // user-dirs file (~/.config/user-dirs.dirs), else ~/Pictures (the data folder's Pictures
-  // without a home). The gallery lists it; shared screenshots go into its Gloopery folder.
-  static std::string desktopPicturesFolder();
-  // Where shared screenshots go (desktopPicturesFolder()/Gloopery unless set).
+  // Where shared screenshots go: the platform's pictures folder (on the desktop the pictures
+  // folder's Gloopery), else the data folder's Pictures.
   static std::string picturesPath();
   static void SetPicturesPath(std::string path);
 
@@ -38,10 +36,10 @@ class Application {
   // (so the window library keeps these handlers instead of installing its own).
   static void QuitOnStopSignals();
 
-  // Hands the address to the desktop's opener as one argument (never through a shell).
-  // Returns false when it could not start.
+  // Hands a web address (https, http, mailto) to the platform's opener; anything else is
+  // refused with a warning. Returns false when it could not be handed over.
   static bool OpenURL(const std::string& url);
-  // Tests replace the opener; an empty function restores the real one.
+  // Tests replace the opener; an empty function restores the platform's.
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
   static const std::vector<std::string>& openedUrls();
 
@@ -60,7 +58,7 @@ class Screen {
   static void SetSleepTimeout(int seconds);
 };
 
-// Device facts for error reports.
+// Device facts for error reports, from the platform; the graphics facts from the renderer.
 class SystemInfo {
  public:
   static std::string deviceModel();

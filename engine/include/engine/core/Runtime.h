@@ -15,7 +15,8 @@
 //   13. render
 //   14. end of frame     sequences waiting for the end of the frame, then screenshots
 //   15. present
-//   16. end-of-frame hooks  (preference commit)
+//   16. end-of-frame hooks  (preference commit), then the storage sync where the platform
+//       keeps written files in memory until synced
 //   17. destruction      everything destroyed during the frame
 //   18. scene switch     a scene asked for during the frame replaces the active one
 

@@ -1,6 +1,7 @@
 #pragma once
-// Facts about the display the game window is on, for error reports. Headless (no window)
-// they fall back to the screen size, a density of 0 and not full screen.
+// Facts about the display the game is shown on, for error reports, from the platform. Where
+// it knows none (headless) they fall back to the screen size, a density of 0 and not full
+// screen.
 
 namespace engine {
 

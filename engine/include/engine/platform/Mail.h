@@ -1,7 +1,8 @@
 #pragma once
-// Plain-text mail over SMTP: STARTTLS is required, the server's certificate is checked, the
-// account logs in. Sends run on one worker thread with a connect and a total timeout, so the
-// frame never waits; a failed send is logged as a single warning.
+// Plain-text error mail through the platform's transport (on the desktop SMTP: STARTTLS is
+// required, the server's certificate is checked, the account logs in; a platform without one
+// reports every send as not sent). Sends run on one worker thread with a connect and a total
+// timeout, so the frame never waits; a failed send is logged as a single warning.
 
 #include <chrono>
 #include <functional>
@@ -40,7 +41,7 @@ struct MailResult {
 
 class Mail {
  public:
-  // Sends at once on the calling thread (the worker uses it; so can tests).
+  // Sends at once on the calling thread through the platform's transport (tests use it).
   static MailResult SendNow(const MailAccount& account, const MailMessage& message);
 
   // At most this many mails wait behind the one being sent. An error made every frame

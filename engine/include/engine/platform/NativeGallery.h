@@ -56,8 +56,8 @@ class NativeGallery {
                                   bool generateThumbnails = true);
 
   static void SetTexts(GalleryTexts texts);
-  // The setting "gallery.folder", else the desktop's pictures folder
-  // (Application::desktopPicturesFolder, where shared screenshots go too).
+  // The setting "gallery.folder", else the desktop's pictures folder (XDG_PICTURES_DIR, whose
+  // Gloopery folder shared screenshots go to).
   static std::string picturesFolder();
   // The picture files of `folder` (PNG and JPEG by their names, regular files), newest
   // first, at most kMaxListed; `found` is given how many there are in all.

@@ -1,0 +1,18 @@
+#include "platform/InGameToasts.h"
+#include "platform/desktop/DesktopServices.h"
+
+namespace engine::platform {
+
+PlatformSet DesktopSet() {
+  PlatformSet set;
+  set.name = "desktop";
+  set.toasts = std::make_shared<InGameToasts>();
+  set.opener = MakeDesktopOpener();
+  set.mail = MakeSmtpMail();
+  set.folders = MakeDesktopFolders();
+  set.display = MakeSdlDisplay();
+  set.device = MakeDesktopDevice();
+  return set;
+}
+
+}  // namespace engine::platform
