@@ -1,14 +1,18 @@
 #pragma once
 // The slime body's per-frame arithmetic in a cache-friendly form: positions, rest positions
 // and velocities as separate x, y, z arrays, the spring step and the pushes fused into one
-// pass over small blocks of vertices, and the normals recomputed in the same streaming pass
-// (a vertex's normal is finished a few rings after the pass reaches it). The results are
-// exactly those of the plain vertex-at-a-time loop in DeformerReference.h: every value is
-// produced by the same single-precision operations in the same order.
+// pass over small blocks of vertices, and the normals recomputed in the same streaming pass.
+// The normals are made in two steps that carry no dependency from one write to the next:
+// each triangle's face vector is worked out once into a ring of faces in flight, and a few
+// rings later each vertex gathers the faces around it, in triangle order, eight vertices at a
+// time, and is normalized eight wide. The results are exactly those of the plain
+// vertex-at-a-time loop in DeformerReference.h: every value is produced by the same
+// single-precision operations in the same order (a vertex's sum starts at +0 and takes its
+// faces in triangle order; a lane padded with the zero face adds +0, which changes no sum).
 //
 // Two builds of the same loops: one with x86 vector instructions, and a portable one in
-// plain C++ for every other target (phones). They give the same bits; the build picks the
-// x86 one on x86 unless GLOOPERY_PORTABLE_KERNEL forces the portable one.
+// plain C++ for every other target (phones, the web). They give the same bits; the build
+// picks the x86 one on x86 unless GLOOPERY_PORTABLE_KERNEL forces the portable one.
 
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +111,8 @@ class DeformerKernel {
  public:
   // "x86" or "portable": which build of the loops this binary carries.
   static const char* pathName();
+  // "avx2" or "baseline" on x86 (which copy of the loops this processor runs), else "baseline".
+  static const char* vectorWidth();
   static constexpr std::size_t kBlock = 256;
 
   // Takes the mesh's triangles (kept in their order; triangles naming a vertex that does not
@@ -115,8 +121,9 @@ class DeformerKernel {
   void Plan(std::size_t vertexCount, const std::uint32_t* triangles, std::size_t indexCount);
   bool planned() const { return vertexCount_ > 0; }
   std::size_t vertexCount() const { return vertexCount_; }
-  // Vertices kept in flight by the streaming pass (a power of two).
+  // Vertices and faces kept in flight by the streaming pass (powers of two).
   std::size_t windowSize() const { return window_; }
+  std::size_t faceWindowSize() const { return faceWindow_; }
 
   // Adds pushes to the velocities only.
   void Push(const DeformerArrays& arrays, const VertexPush* pushes, std::size_t count) const;
@@ -135,20 +142,31 @@ class DeformerKernel {
   bool flushDenormals = true;
 
  private:
+  void RunFrame(const DeformerArrays& arrays, const VertexPush* before, std::size_t beforeCount,
+                const SpringStep* step, const VertexPush* after, std::size_t afterCount, const FrameOutput& out);
+
   std::size_t vertexCount_ = 0;
   std::size_t window_ = 0;
-  // Triangles as ring slots of their three vertices.
+  // Triangles as ring slots (float offsets) of their three vertices.
   std::vector<std::uint32_t> slots_;
-  // After block k is stepped: triangles [triEnd_[k-1], triEnd_[k]) are summed into their
-  // vertices and vertices [normEnd_[k-1], normEnd_[k]) are finished.
+  // After block k is stepped: the faces of triangles [triEnd_[k-1], triEnd_[k]) are worked
+  // out and vertices [normEnd_[k-1], normEnd_[k]) are finished (a multiple of kGroup, or n).
   std::vector<std::uint32_t> triEnd_;
   std::vector<std::uint32_t> normEnd_;
-  // Ring buffers of `window_` entries of 4 floats: positions and normal sums in flight.
+  // Vertices are finished kGroup at a time: group g gathers rows [groupStart_[g],
+  // groupStart_[g + 1]) of incident_, each row one face-ring offset per lane (the zero face
+  // where a vertex has fewer faces than the group's widest).
+  static constexpr std::size_t kGroup = 8;
+  std::vector<std::uint32_t> groupStart_;
+  std::vector<std::uint32_t> incident_;
+  std::size_t faceWindow_ = 0;
+  // Ring buffers of 4 floats an entry: positions in flight (`window_` entries) and faces in
+  // flight (`faceWindow_` entries and one zero face after them).
   struct AlignedDelete {
     void operator()(float* p) const;
   };
   std::unique_ptr<float[], AlignedDelete> ringPositions_;
-  std::unique_ptr<float[], AlignedDelete> ringNormals_;
+  std::unique_ptr<float[], AlignedDelete> ringFaces_;
 };
 
 }  // namespace body

@@ -142,8 +142,17 @@ void RunRandomFrames(const Fixture& f, std::uint32_t seed, int frames) {
 }
 
 TEST(DeformerKernelTest, MatchesThePlainLoopBitForBitOnTheBlob) {
-  RunRandomFrames(Blob(3), 1u, 300);
-  RunRandomFrames(Blob(5), 2u, 60);
+  // Level 0 has fewer vertices than one group of eight and 1 fewer than a block; 3 and 5 are
+  // the play scene's sizes.
+  const struct {
+    int level;
+    std::uint32_t seed;
+    int frames;
+  } cases[] = {{0, 5u, 40}, {1, 6u, 40}, {3, 1u, 300}, {5, 2u, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    RunRandomFrames(Blob(c.level), c.seed, c.frames);
+  }
 }
 
 TEST(DeformerKernelTest, MatchesThePlainLoopOnMeshesInAnyTriangleOrder) {
@@ -185,6 +194,7 @@ TEST(DeformerKernelTest, TheStreamingPassKeepsOnlyAFewRingsOfTheBlobInFlight) {
   DeformerKernel kernel;
   kernel.Plan(f.rest.size(), f.triangles.data(), f.triangles.size());
   EXPECT_LE(kernel.windowSize(), f.rest.size() / 16);
+  EXPECT_LE(kernel.faceWindowSize(), f.triangles.size() / 3 / 16);
 }
 
 TEST(DeformerKernelTest, FlushingDenormalsLeavesTheCallersControlStateAsItWas) {

@@ -73,7 +73,7 @@ std::uint64_t PressDragReleaseSettle(bool flushDenormals, float size) {
 }
 
 TEST(KernelResultsTest, AreTheSameBitsOnEveryTargetAndInBothBuildsOfTheLoops) {
-  std::printf("kernel path: %s\n", DeformerKernel::pathName());
+  std::printf("kernel path: %s (%s loops)\n", DeformerKernel::pathName(), DeformerKernel::vectorWidth());
   struct Case {
     bool flush;
     float size;
