@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 // On x86 the hot loops are built twice, for AVX2 and for the baseline, and the one the
 // processor can run is picked when the program starts. No FMA: a*b+c must stay two roundings.
@@ -90,6 +91,7 @@ struct FramePlan {
 
 // (The target pragma does not define __AVX2__, so each copy says which it is.)
 #define GLOOPERY_AVX2_LOOPS 0
+#define GLOOPERY_AVX512_LOOPS 0
 namespace loops_base {
 namespace {
 using body::DeformerKernel;
@@ -108,6 +110,19 @@ namespace {
 }  // namespace
 }  // namespace loops_avx2
 #pragma GCC pop_options
+// Processors with 512-bit vectors: four faces a vector, the pushes and the step sixteen wide.
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512")
+#undef GLOOPERY_AVX2_LOOPS
+#define GLOOPERY_AVX2_LOOPS 0
+#undef GLOOPERY_AVX512_LOOPS
+#define GLOOPERY_AVX512_LOOPS 1
+namespace loops_avx512 {
+namespace {
+#include "game/body/DeformerLoops.inc"
+}  // namespace
+}  // namespace loops_avx512
+#pragma GCC pop_options
 #endif
 
 namespace {
@@ -120,16 +135,37 @@ struct Loops {
   const char* width;
 };
 
-Loops PickLoops() {
+bool Supports(const char* width) {
+  const std::string_view w = width;
+  if (w == "baseline") return true;
 #if GLOOPERY_AVX2_COPY
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return {loops_avx2::StepAll, loops_avx2::PushAll, loops_avx2::RunFrame, "avx2"};
+  if (w == "avx2") return __builtin_cpu_supports("avx2");
+  if (w == "avx512")
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
 #endif
+  return false;
+}
+
+Loops LoopsOf(std::string_view width) {
+#if GLOOPERY_AVX2_COPY
+  if (width == "avx512") return {loops_avx512::StepAll, loops_avx512::PushAll, loops_avx512::RunFrame, "avx512"};
+  if (width == "avx2") return {loops_avx2::StepAll, loops_avx2::PushAll, loops_avx2::RunFrame, "avx2"};
+#endif
+  (void)width;
   return {loops_base::StepAll, loops_base::PushAll, loops_base::RunFrame, "baseline"};
 }
 
-const Loops& TheLoops() {
-  static const Loops loops = PickLoops();
+// The widest copy this processor runs.
+Loops PickLoops() {
+  for (const char* width : {"avx512", "avx2"})
+    if (Supports(width)) return LoopsOf(width);
+  return LoopsOf("baseline");
+}
+
+Loops& TheLoops() {
+  static Loops loops = PickLoops();
   return loops;
 }
 
@@ -209,7 +245,7 @@ void DeformerKernel::Plan(std::size_t vertexCount, const std::uint32_t* triangle
   const std::size_t mask = window_ - 1;
   // A face's entry is reused by triangle t + faceWindow; that face must be worked out after
   // the block in which the last of t's vertices is finished (faces come first in a block).
-  std::size_t faceNeed = 2;
+  std::size_t faceNeed = 4;
   for (std::size_t t = 0; t < triCount; ++t) {
     const std::uint32_t* tri = &kept[3 * t];
     const std::size_t last = std::max({finishBlock[tri[0]], finishBlock[tri[1]], finishBlock[tri[2]]});
@@ -289,5 +325,18 @@ void DeformerKernel::Normals(const DeformerArrays& arrays, const FrameOutput& ou
 
 const char* DeformerKernel::pathName() { return GLOOPERY_X86_KERNEL ? "x86" : "portable"; }
 const char* DeformerKernel::vectorWidth() { return TheLoops().width; }
+
+std::vector<const char*> DeformerKernel::vectorWidths() {
+  std::vector<const char*> widths;
+  for (const char* width : {"avx512", "avx2", "baseline"})
+    if (Supports(width) && std::string_view(LoopsOf(width).width) == width) widths.push_back(width);
+  return widths;
+}
+
+bool DeformerKernel::UseVectorWidth(const char* width) {
+  if (!Supports(width) || std::string_view(LoopsOf(width).width) != width) return false;
+  TheLoops() = LoopsOf(width);
+  return true;
+}
 
 }  // namespace body

@@ -111,8 +111,13 @@ class DeformerKernel {
  public:
   // "x86" or "portable": which build of the loops this binary carries.
   static const char* pathName();
-  // "avx2" or "baseline" on x86 (which copy of the loops this processor runs), else "baseline".
+  // "avx512", "avx2" or "baseline" on x86 (which copy of the loops this processor runs), else "baseline".
   static const char* vectorWidth();
+  // Every copy this processor can run, widest first; and a switch to one of them (for the
+  // tests, which hold each copy to the same bits; false when this processor cannot run it).
+  // Not for use while another thread runs a kernel.
+  static std::vector<const char*> vectorWidths();
+  static bool UseVectorWidth(const char* width);
   static constexpr std::size_t kBlock = 256;
 
   // Takes the mesh's triangles (kept in their order; triangles naming a vertex that does not

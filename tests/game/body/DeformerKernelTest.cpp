@@ -141,6 +141,28 @@ void RunRandomFrames(const Fixture& f, std::uint32_t seed, int frames) {
   }
 }
 
+// Runs `body` once with every copy of the loops this processor can run.
+template <class Body>
+void WithEveryCopyOfTheLoops(Body body) {
+  const char* picked = DeformerKernel::vectorWidth();
+  for (const char* width : DeformerKernel::vectorWidths()) {
+    SCOPED_TRACE(testing::Message() << width << " loops");
+    ASSERT_TRUE(DeformerKernel::UseVectorWidth(width));
+    body();
+    if (testing::Test::HasFatalFailure()) break;
+  }
+  DeformerKernel::UseVectorWidth(picked);
+}
+
+TEST(DeformerKernelTest, TheWidestCopyOfTheLoopsIsPickedAndAnyOtherCanBeChosen) {
+  const auto widths = DeformerKernel::vectorWidths();
+  ASSERT_FALSE(widths.empty());
+  EXPECT_STREQ(DeformerKernel::vectorWidth(), widths.front());
+  EXPECT_STREQ(widths.back(), "baseline");
+  EXPECT_FALSE(DeformerKernel::UseVectorWidth("sse9"));
+  EXPECT_STREQ(DeformerKernel::vectorWidth(), widths.front());
+}
+
 TEST(DeformerKernelTest, MatchesThePlainLoopBitForBitOnTheBlob) {
   // Level 0 has fewer vertices than one group of eight and 1 fewer than a block; 3 and 5 are
   // the play scene's sizes.
@@ -149,19 +171,24 @@ TEST(DeformerKernelTest, MatchesThePlainLoopBitForBitOnTheBlob) {
     std::uint32_t seed;
     int frames;
   } cases[] = {{0, 5u, 40}, {1, 6u, 40}, {3, 1u, 300}, {5, 2u, 60}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level);
-    RunRandomFrames(Blob(c.level), c.seed, c.frames);
-  }
+  WithEveryCopyOfTheLoops([&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "level " << c.level);
+      RunRandomFrames(Blob(c.level), c.seed, c.frames);
+    }
+  });
 }
 
 TEST(DeformerKernelTest, MatchesThePlainLoopOnMeshesInAnyTriangleOrder) {
-  std::mt19937 rng(7);
-  // Sizes that leave partial blocks and a vertex count that is not a multiple of four.
-  for (std::size_t n : {1u, 3u, 5u, 255u, 257u, 1031u}) {
-    SCOPED_TRACE(n);
-    RunRandomFrames(Soup(n, 2 * n + 1, rng), static_cast<std::uint32_t>(n), 40);
-  }
+  WithEveryCopyOfTheLoops([] {
+    std::mt19937 rng(7);
+    // Sizes that leave partial blocks and groups and a vertex count that is not a multiple
+    // of four; triangles that name a vertex twice (or three times, with one vertex).
+    for (std::size_t n : {1u, 3u, 5u, 9u, 255u, 257u, 1031u}) {
+      SCOPED_TRACE(n);
+      RunRandomFrames(Soup(n, 2 * n + 1, rng), static_cast<std::uint32_t>(n), 40);
+    }
+  });
 }
 
 TEST(DeformerKernelTest, NormalsAreThoseTheMeshRecomputes) {

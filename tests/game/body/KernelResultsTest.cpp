@@ -72,8 +72,7 @@ std::uint64_t PressDragReleaseSettle(bool flushDenormals, float size) {
   return print.hash;
 }
 
-TEST(KernelResultsTest, AreTheSameBitsOnEveryTargetAndInBothBuildsOfTheLoops) {
-  std::printf("kernel path: %s (%s loops)\n", DeformerKernel::pathName(), DeformerKernel::vectorWidth());
+void ExpectTheFingerprints() {
   struct Case {
     bool flush;
     float size;
@@ -100,6 +99,19 @@ TEST(KernelResultsTest, AreTheSameBitsOnEveryTargetAndInBothBuildsOfTheLoops) {
   if (body::ScopedDenormalFlush::supported()) {
     EXPECT_NE(got[2], got[3]);
   }
+}
+
+// Every copy of the loops this processor can run (on x86: sixteen-wide, eight-wide and the
+// baseline), each held to the same fingerprints.
+TEST(KernelResultsTest, AreTheSameBitsOnEveryTargetAndInBothBuildsOfTheLoops) {
+  const char* picked = DeformerKernel::vectorWidth();
+  for (const char* width : DeformerKernel::vectorWidths()) {
+    SCOPED_TRACE(width);
+    ASSERT_TRUE(DeformerKernel::UseVectorWidth(width));
+    std::printf("kernel path: %s (%s loops)\n", DeformerKernel::pathName(), width);
+    ExpectTheFingerprints();
+  }
+  DeformerKernel::UseVectorWidth(picked);
 }
 
 }  // namespace
