@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   scenes::StartOptions start;
   start.hostFacts = o.host;
   start.developmentStart = !o.scene.empty();
+  start.systemLanguage = engine::SystemInfo::language();
   if (std::string error; !scenes::StartGameServices(start, &error)) {
     std::cerr << "gloopery: --host: " << error << "\n";
     return 2;

@@ -1,6 +1,8 @@
 #include "scenes/GameStart.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/store/Settings.h"
 #include "engine/audio/Audio.h"
 #include "engine/assets/Resources.h"
 #include "engine/store/PlayerPrefs.h"
@@ -39,6 +41,18 @@ bool StartGameServices(const StartOptions& options, std::string* error) {
     if (!host) return false;
   } else {
     host = HostFactsFromSettings();
+  }
+  // A desktop in another language than Chinese gets the game an overseas channel gives its
+  // players. A host chosen on the command line or in the settings, or one switched off there
+  // on purpose, is left as it is.
+  const bool hostSwitchInSettings = engine::Settings::GetBool("host.enabled", false) == engine::Settings::GetBool("host.enabled", true);
+  const bool hostChosen = !options.hostFacts.empty() || host || hostSwitchInSettings;
+  if (!hostChosen && !options.systemLanguage.empty() && options.systemLanguage != "zh") {
+    host = HostFacts{};
+    host->channel = "overseas";
+    engine::Log::Message("The desktop's language is \"" + options.systemLanguage +
+                         "\": the game runs as a host of the channel \"overseas\" would (--host or the settings' "
+                         "[host] choose otherwise)");
   }
 
   // Errors in the first scene's Awakes are reported too, before its reporter starts.

@@ -11,6 +11,10 @@ struct StartOptions {
   std::string hostFacts;
   // Started in a chosen scene (--scene): skip the health notice that begins a normal run.
   bool developmentStart = false;
+  // The desktop's language ("en", "zh"...; empty: none, as for C or POSIX). With no host
+  // configured, a language other than Chinese runs the game as a host of the channel
+  // "overseas" would: in English, without the health notice.
+  std::string systemLanguage{};
 };
 
 // False (with the reason in *error) when the host text is bad.

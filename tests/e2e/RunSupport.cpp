@@ -61,9 +61,22 @@ RunningGame::RunningGame(const std::vector<std::string>& args, const std::vector
   for (auto& a : argvStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // The test's own entries replace the inherited ones of the same name. The desktop's
+  // language is the runs' own too: none (the game as without a language) unless a test names one.
+  auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> envStrings;
-  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-  for (const auto& extra : env) envStrings.push_back(extra);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e, key = name(entry);
+    bool replaced = key == "LC_ALL" || key == "LC_MESSAGES" || key == "LANG";
+    for (const auto& extra : env) replaced = replaced || name(extra) == key;
+    if (!replaced) envStrings.push_back(entry);
+  }
+  bool langGiven = false;
+  for (const auto& extra : env) {
+    envStrings.push_back(extra);
+    langGiven = langGiven || name(extra) == "LANG";
+  }
+  if (!langGiven) envStrings.emplace_back("LANG=C.UTF-8");
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -18,7 +18,9 @@ struct RunResult {
   std::string output;  // standard output and standard error together
 };
 
-// Runs build/gloopery with these arguments (no shell) and the extra environment entries.
+// Runs build/gloopery with these arguments (no shell) and the extra environment entries, which
+// replace inherited ones of the same name; LC_ALL, LC_MESSAGES and LANG are not inherited
+// (LANG is C.UTF-8 unless given).
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 // A run going on in the background, for a test that acts on the game while it runs. Ending

@@ -65,3 +65,35 @@ TEST_F(AppFactsTest, DataFolderIsCreatedOnFirstUseAndTheDesktopsDeviceFactsAreFi
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SystemLanguage, TheFirstLocaleVariableSetNamesTheLanguage) {
+  struct Case {
+    const char *all, *messages, *lang;
+    const char* language;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", "en"},
+      {nullptr, nullptr, "zh_CN.UTF-8", "zh"},
+      {nullptr, nullptr, "zh_TW.Big5", "zh"},
+      {nullptr, nullptr, "de_DE@euro", "de"},
+      {nullptr, nullptr, "fil_PH", "fil"},
+      {nullptr, nullptr, "C", ""},
+      {nullptr, nullptr, "C.UTF-8", ""},
+      {nullptr, nullptr, "POSIX", ""},
+      {nullptr, nullptr, nullptr, ""},
+      {nullptr, nullptr, "/usr/share/x", ""},
+      {"C", nullptr, "en_US.UTF-8", ""},              // LC_ALL decides over everything
+      {"", "en_GB.UTF-8", "zh_CN.UTF-8", "en"},       // an empty one counts as unset
+      {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", "zh"},  // the messages' locale before LANG
+      {"EN_us", "zh_CN.UTF-8", nullptr, "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
+                                    << (c.lang ? c.lang : "-"));
+    EXPECT_EQ(engine::LanguageOfLocale(c.all, c.messages, c.lang), c.language);
+  }
+}
+
+}  // namespace

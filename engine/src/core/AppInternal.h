@@ -18,6 +18,8 @@ struct DeviceFacts {
   std::string processorType;
   int processorCount = 0;
   int systemMemoryMiB = 0;
+  // The language of the player's messages ("en", "zh"...; empty for none).
+  std::string language;
 };
 
 struct AppSlots {

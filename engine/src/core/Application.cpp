@@ -145,6 +145,23 @@ std::string SystemInfo::operatingSystem() { return Device().operatingSystem; }
 std::string SystemInfo::processorType() { return Device().processorType; }
 int SystemInfo::processorCount() { return Device().processorCount; }
 int SystemInfo::systemMemorySize() { return Device().systemMemoryMiB; }
+std::string SystemInfo::language() { return Device().language; }
+
+std::string LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+  std::string_view name;
+  for (const char* value : {lcAll, lcMessages, lang})
+    if (value && *value) {
+      name = value;
+      break;
+    }
+  std::string language(name.substr(0, name.find_first_of("_.@-")));
+  if (language.size() < 2 || language.size() > 3) return {};  // "C", "POSIX" and what is no language
+  for (char& c : language) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c < 'a' || c > 'z') return {};
+  }
+  return language;
+}
 
 std::string SystemInfo::graphicsDeviceName() { return A().gpuName; }
 std::string SystemInfo::graphicsDeviceVendor() { return A().gpuVendor; }

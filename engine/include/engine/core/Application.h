@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -58,9 +59,18 @@ class Screen {
   static void SetSleepTimeout(int seconds);
 };
 
+// The language of the player's messages from the values of LC_ALL, LC_MESSAGES and LANG
+// (nullptr: unset): the first one set and not empty decides, as for every program. "en" for
+// "en_US.UTF-8", "zh" for "zh_CN" or "zh_TW.Big5", "de" for "de_DE@euro"; empty for "C",
+// "C.UTF-8", "POSIX", none set, or a name that names no language.
+std::string LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
+
 // Device facts for error reports, from the platform; the graphics facts from the renderer.
 class SystemInfo {
  public:
+  // The language of the player's messages, by the platform's rule ("en", "zh"...; empty for
+  // none). The desktop's is LanguageOfLocale of its environment.
+  static std::string language();
   static std::string deviceModel();
   static std::string deviceName();
   static std::string deviceType();

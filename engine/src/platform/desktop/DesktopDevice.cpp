@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopServices.h"
 
+#include "engine/core/Application.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -80,6 +82,7 @@ class DesktopDevice final : public DeviceService {
     facts.processorCount = static_cast<int>(std::thread::hardware_concurrency());
     const std::string total = ReadFirstMatch("/proc/meminfo", "MemTotal");
     facts.systemMemoryMiB = total.empty() ? 0 : static_cast<int>(std::strtoll(total.c_str(), nullptr, 10) / 1024);
+    facts.language = LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     return facts;
   }
 };
