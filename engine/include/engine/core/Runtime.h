@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. One frame runs these phases in order:
 //    1. clock            time advances (the fixed step, or real time capped at 1/3 s)
-//    2. platform events  the window's events; closing it asks to quit
+//    2. platform events  the window's events; closing it, or a stop signal (Application::
+//                       QuitOnStopSignals), asks to quit
 //    3. frame-start hooks  (input scripts)
 //    4. input snapshot
 //    5. main-thread posts  (host and ad messages)
