@@ -1,11 +1,14 @@
-// The desktop camera: the stand-in picture, no camera at all, and what "busy" means.
+// The camera: the stand-in picture, no camera at all, a platform's camera answering from its
+// own thread or refusing, and what "busy" means.
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/EngineFixture.h"
 #include "engine/platform/NativeCamera.h"
+#include "platform/PlatformSet.h"
 #include "engine/store/Settings.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
@@ -148,6 +151,87 @@ TEST_F(NativeCameraTest, AResetForgetsTheRequestThatRuns) {
   EXPECT_FALSE(NativeCamera::IsCameraBusy());
   Settle();
   EXPECT_TRUE(taken.empty());
+}
+
+// A platform's camera that answers each photo from a thread of its own, once the test says.
+struct FakeCamera final : engine::platform::CameraService {
+  CameraPermission permission = CameraPermission::Granted;
+  engine::platform::CameraShot shot;
+  std::function<void(engine::platform::CameraShot)> pending;
+  int asked = 0;
+  CameraSource source() override { return CameraSource::Webcam; }
+  std::string description() override { return "Fake Cam (/dev/fake0)"; }
+  CameraPermission TakePhoto(std::function<void(engine::platform::CameraShot)> done) override {
+    ++asked;
+    pending = std::move(done);
+    return permission;
+  }
+  void Answer() {
+    std::thread([done = std::move(pending), shot = shot] { done(shot); }).join();
+  }
+};
+
+TEST_F(NativeCameraTest, APlatformCamerasPhotoReachesTheGameOnTheMainThreadReadyAtTheAskedSize) {
+  auto fake = std::make_shared<FakeCamera>();
+  testpictures::WriteBytes(photo, testpictures::JpegBytes(testpictures::Quarters(4000, 3000), 80));
+  fake->shot.path = photo;
+  engine::platform::PlatformSet set;
+  set.camera = fake;
+  engine::platform::Install(set);
+  EXPECT_EQ(NativeCamera::source(), CameraSource::Webcam);
+  EXPECT_EQ(NativeCamera::sourceDescription(), "Fake Cam (/dev/fake0)");
+
+  const auto mainThread = std::this_thread::get_id();
+  bool onMainThread = false;
+  auto record = [&](const std::string& path) {
+    taken.push_back(path);
+    onMainThread = std::this_thread::get_id() == mainThread;
+  };
+  EXPECT_EQ(NativeCamera::TakePicture(record, 512), CameraPermission::Granted);
+  EXPECT_EQ(NativeCamera::TakePicture(record, 512), CameraPermission::Granted);
+  EXPECT_EQ(fake->asked, 1) << "one photo at a time";
+  Settle();
+  EXPECT_TRUE(taken.empty());
+  EXPECT_TRUE(NativeCamera::IsCameraBusy());
+  fake->Answer();
+  EXPECT_TRUE(taken.empty()) << "never on the camera's thread";
+  Settle();
+  ASSERT_EQ(taken, std::vector<std::string>{photo});
+  EXPECT_TRUE(onMainThread);
+  EXPECT_FALSE(NativeCamera::IsCameraBusy());
+  auto texture = NativeCamera::LoadImageAtPath(photo, 512);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 512);
+
+  // The stand-in camera comes before the platform's.
+  engine::Settings::Set("camera.picture", photo);
+  EXPECT_EQ(NativeCamera::source(), CameraSource::StandIn);
+  NativeCamera::TakePicture(Record(), 512);
+  Settle();
+  EXPECT_EQ(fake->asked, 1);
+  EXPECT_EQ(taken.size(), 2u);
+}
+
+TEST_F(NativeCameraTest, ARefusedOrFailedPhotoAnswersNothingTakenWithItsReasonLogged) {
+  auto fake = std::make_shared<FakeCamera>();
+  fake->permission = CameraPermission::Denied;
+  fake->shot.warning = "/dev/fake0 may not be opened";
+  engine::platform::PlatformSet set;
+  set.camera = fake;
+  engine::platform::Install(set);
+  EXPECT_EQ(NativeCamera::TakePicture(Record(), 512), CameraPermission::Denied);
+  fake->Answer();
+  Settle();
+  EXPECT_EQ(taken, std::vector<std::string>{""});
+  ASSERT_EQ(CountLevel(engine::LogLevel::Warning), 1);
+  EXPECT_EQ(log.back().text, "Camera: /dev/fake0 may not be opened; nothing was taken");
+  // An answer that comes after the camera was reset (a new set installed) is dropped.
+  fake->permission = CameraPermission::Granted;
+  NativeCamera::TakePicture(Record(), 512);
+  NativeCamera::Reset();
+  fake->Answer();
+  Settle();
+  EXPECT_EQ(taken.size(), 1u);
 }
 
 }  // namespace

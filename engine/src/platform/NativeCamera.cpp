@@ -3,16 +3,12 @@
 #include <filesystem>
 #include <optional>
 
-#include <fmt/format.h>
-
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/PictureFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Settings.h"
-#include "core/LocalTimeStamp.h"
 #include "platform/PictureWorker.h"
-#include "platform/V4l2Webcam.h"
+#include "platform/PlatformSet.h"
 
 namespace engine {
 
@@ -38,24 +34,6 @@ CameraState& C() {
 }
 
 std::string StandInPicture() { return Settings::GetString("camera.picture"); }
-
-// "camera.webcam" = false leaves the webcam alone (a player's choice, and tests on machines
-// that have one).
-std::optional<internal::Webcam> Webcam() {
-  if (!Settings::GetBool("camera.webcam", true)) return std::nullopt;
-  return internal::FindWebcam();
-}
-
-// "IMG_20240131_154502.png" in the data folder's "Camera" folder.
-std::string NewPhotoPath() {
-  const std::filesystem::path folder = std::filesystem::path(Application::persistentDataPath()) / "Camera";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::string stamp = internal::LocalTimeStamp("%Y%m%d_%H%M%S");
-  std::filesystem::path path = folder / fmt::format("IMG_{}.png", stamp);
-  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / fmt::format("IMG_{}-{}.png", stamp, n);
-  return path.string();
-}
 
 // Ends a request on the main thread: the camera is free again before the callback runs, so
 // the callback may ask for the next photo.
@@ -85,14 +63,12 @@ const char* ToString(CameraPermission permission) {
 
 CameraSource NativeCamera::source() {
   if (!StandInPicture().empty()) return CameraSource::StandIn;
-  if (Webcam()) return CameraSource::Webcam;
-  return CameraSource::None;
+  return platform::Services().camera->source();
 }
 
 std::string NativeCamera::sourceDescription() {
   if (std::string picture = StandInPicture(); !picture.empty()) return "stand-in camera: " + picture;
-  if (auto webcam = Webcam()) return webcam->name + " (" + webcam->device + ")";
-  return {};
+  return platform::Services().camera->description();
 }
 
 bool NativeCamera::IsCameraBusy() { return C().busy; }
@@ -119,37 +95,24 @@ CameraPermission NativeCamera::TakePicture(PictureCallback callback, int maxSize
     return CameraPermission::Granted;
   }
 
-  const std::optional<internal::Webcam> webcam = Webcam();
-  if (!webcam) {
+  const auto camera = platform::Services().camera;
+  c.busy = true;
+  if (camera->source() == CameraSource::None) {
     if (!c.toldNone) Log::Message("Camera: this computer has no camera; nothing was taken");
     c.toldNone = true;
-    c.busy = true;
     Deliver(generation, std::move(callback), {}, maxSize, std::nullopt);
     return CameraPermission::Granted;
   }
-  if (!webcam->mayOpen) {
-    c.busy = true;
-    Deliver(generation, std::move(callback), {}, maxSize, std::nullopt,
-            webcam->device + " may not be opened by this user (the video group grants it)");
-    return CameraPermission::Denied;
-  }
-  c.busy = true;
-  // Named here: the data folder belongs to the main thread.
-  const std::string path = NewPhotoPath();
-  internal::RequestWorker().Post([=, device = webcam->device, callback = std::move(callback)]() mutable {
-    Texture2D frame;
-    std::string error;
-    if (!internal::CaptureWebcamFrame(device, frame, error)) {
-      Deliver(generation, std::move(callback), {}, maxSize, std::nullopt, error);
+  // The photo is decoded in the background too, before the game hears of it.
+  return camera->TakePhoto([=, callback = std::move(callback)](platform::CameraShot shot) mutable {
+    if (shot.path.empty()) {
+      Deliver(generation, std::move(callback), {}, maxSize, std::nullopt, std::move(shot.warning));
       return;
     }
-    if (!frame.SavePng(path)) {
-      Deliver(generation, std::move(callback), {}, maxSize, std::nullopt, "the photo could not be written to " + path);
-      return;
-    }
-    Deliver(generation, std::move(callback), path, maxSize, PictureFile::Load(path, maxSize));
+    internal::RequestWorker().Post([=, callback = std::move(callback), path = std::move(shot.path)]() mutable {
+      Deliver(generation, std::move(callback), path, maxSize, PictureFile::Load(path, maxSize));
+    });
   });
-  return CameraPermission::Granted;
 }
 
 std::shared_ptr<Texture2D> NativeCamera::LoadImageAtPath(const std::string& path, int maxSize, std::string* why) {

@@ -26,6 +26,7 @@ Installed& I() {
 // A set's empty places taken from the null set.
 void FillGaps(PlatformSet& set) {
   const PlatformSet none = NullSet();
+  if (!set.camera) set.camera = none.camera;
   if (!set.toasts) set.toasts = none.toasts;
   if (!set.opener) set.opener = none.opener;
   if (!set.mail) set.mail = none.mail;

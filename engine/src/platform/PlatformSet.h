@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/CameraService.h"
 #include "platform/DeviceService.h"
 #include "platform/DisplayService.h"
 #include "platform/FolderService.h"
@@ -19,6 +20,7 @@ namespace engine::platform {
 
 struct PlatformSet {
   const char* name = "";
+  std::shared_ptr<CameraService> camera;
   std::shared_ptr<ToastService> toasts;
   std::shared_ptr<OpenerService> opener;
   std::shared_ptr<MailService> mail;

@@ -1,10 +1,11 @@
 #pragma once
-// Taking a photo on the desktop. Where the picture comes from, in this order:
+// Taking a photo. Where the picture comes from, in this order:
 //   the stand-in camera: a picture file named by the setting "camera.picture" (the command
 //     line's --camera-picture); taking a photo hands back that file, so tests and scripted
-//     runs reach the whole road of a photo;
-//   a webcam: the first V4L2 video-capture device (/dev/video0...) unless "camera.webcam"
-//     is false; a photo is one frame, written as a PNG into the data folder's "Camera" folder;
+//     runs reach the whole road of a photo, on every platform;
+//   the platform's camera: on the desktop the first V4L2 video-capture device (/dev/video0...)
+//     unless "camera.webcam" is false, a photo being one frame written as a PNG into the data
+//     folder's "Camera" folder;
 //   none: a request answers "nothing was taken".
 // The camera is busy from a request until its callback has run: one photo at a time.
 
@@ -34,7 +35,7 @@ class NativeCamera {
   // Takes a photo whose larger side will be loaded at most `maxSize` (<= 0: any). Answers
   // the permission state at once; the callback runs in a later frame. The desktop never
   // asks: a webcam whose device the player may not open is Denied, anything else Granted.
-  // While busy the request is refused (Denied, no callback).
+  // While busy the request is dropped: no callback, and Granted, the permission it has.
   static CameraPermission TakePicture(PictureCallback callback, int maxSize = -1);
 
   // The picture file as a texture whose larger side is at most `maxSize`; nullptr when it

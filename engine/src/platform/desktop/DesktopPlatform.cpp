@@ -6,6 +6,7 @@ namespace engine::platform {
 PlatformSet DesktopSet() {
   PlatformSet set;
   set.name = "desktop";
+  set.camera = MakeDesktopCamera();
   set.toasts = std::make_shared<InGameToasts>();
   set.opener = MakeDesktopOpener();
   set.mail = MakeSmtpMail();

@@ -8,6 +8,17 @@
 namespace engine::platform {
 namespace {
 
+// No camera: the game says so and never asks for a photo.
+class NullCamera final : public CameraService {
+ public:
+  CameraSource source() override { return CameraSource::None; }
+  std::string description() override { return {}; }
+  CameraPermission TakePhoto(std::function<void(CameraShot)> done) override {
+    done({});
+    return CameraPermission::Granted;
+  }
+};
+
 // Addresses go nowhere; each counts as handed over (Application::openedUrls lists them).
 class NullOpener final : public OpenerService {
  public:
@@ -71,6 +82,7 @@ class NullDevice final : public DeviceService {
 PlatformSet NullSet() {
   PlatformSet set;
   set.name = "null";
+  set.camera = std::make_shared<NullCamera>();
   set.toasts = std::make_shared<InGameToasts>();
   set.opener = std::make_shared<NullOpener>();
   set.mail = std::make_shared<NullMail>();

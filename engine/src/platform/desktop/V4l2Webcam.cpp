@@ -1,4 +1,4 @@
-#include "platform/V4l2Webcam.h"
+#include "platform/desktop/V4l2Webcam.h"
 
 #include <fcntl.h>
 #include <linux/videodev2.h>
