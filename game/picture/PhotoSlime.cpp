@@ -116,7 +116,23 @@ void PhotoSlime::ApplyPicture(std::shared_ptr<engine::Texture2D> picture) {
     engine::Log::Error("PhotoSlime: the picture slime has no mesh renderer to show the picture");
     return;
   }
-  renderer->material()->mainTexture = std::move(picture);
+  engine::Material& material = *renderer->material();
+  const glm::vec4 crop = PictureCrop(picture->width(), picture->height());
+  material.mainTextureScale = {crop.x, crop.y};
+  material.mainTextureOffset = {crop.z, crop.w};
+  material.mainTexture = std::move(picture);
+}
+
+glm::vec4 PhotoSlime::PictureCrop(int width, int height) {
+  // The slime's picture coordinates run 0..1 across its upper half.
+  glm::vec2 scale(1.0f / kPictureReach);
+  if (width > 0 && height > 0) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    if (aspect > 1.0f) scale.x /= aspect;
+    else scale.y *= aspect;
+  }
+  const glm::vec2 offset = (glm::vec2(1.0f) - scale) * 0.5f;
+  return {scale, offset};
 }
 
 void PhotoSlime::OnScreenShotClick() {

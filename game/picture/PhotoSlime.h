@@ -15,6 +15,14 @@ class PhotoSlime : public engine::Component {
  public:
   // The largest picture side asked of the camera and of the gallery, pixels.
   static constexpr int kMaxPictureSide = 512;
+  // A picture keeps its proportions on the slime: it is cut to the square in its middle (a
+  // wide photo loses its sides, a tall one its top and bottom), and that square's sides reach
+  // this far over the slime's top, in widths of its upper half: a little past its sides, so
+  // the picture's edges stay out of sight below them.
+  static constexpr float kPictureReach = 1.2f;
+  // The texture scale and offset (x, y, then x, y) that show the middle square of a picture
+  // `width` x `height` so.
+  static glm::vec4 PictureCrop(int width, int height);
 
   // The slime; its mesh renderer's own material receives the picture.
   engine::Ref<engine::GameObject> PicSlime;

@@ -190,7 +190,40 @@ Painter PaintBody(int kind) {
   return p;
 }
 
-Painter PaintSlimePicture(const Painter& body, int size) {
+namespace {
+
+// The gloss of a wet dome lit from the top left, at a point `q` of the blob (its outline at
+// |q| = 1, y down) whose surface faces `n`: the bright window the surface mirrors, bent into a
+// band that follows the outline across the upper left; a small sharp glint under it; and a
+// broad faint sheen where the surface turns to the light. 0..1, the share of white over the
+// body's colour.
+float GlossAt(glm::vec2 q, glm::vec3 n, glm::vec3 light) {
+  const float along = std::sqrt(glm::dot(q, q));
+  // The band: a third of the way in from the outline, widest across the upper left and thin
+  // and faint towards its ends.
+  const glm::vec2 towards = glm::normalize(glm::vec2(-0.62f, -0.78f));
+  const float facing = along > 1e-4f ? glm::dot(q / along, towards) : 0.0f;
+  const float span = SmoothStep(0.15f, 0.75f, facing);
+  const float middle = 0.74f, halfWidth = 0.07f + 0.05f * span;
+  const float across = std::abs(along - middle) / halfWidth;
+  // Brightest along its outer edge, as a window mirrored near the outline is.
+  const float outer = std::clamp((along - middle) / halfWidth * 0.5f + 0.5f, 0.0f, 1.0f);
+  const float band = span * (1.0f - SmoothStep(0.55f, 1.0f, across)) * (0.5f + 0.35f * outer);
+  // The glint: a small soft-edged oval inside the band's middle.
+  const glm::vec2 g = (q - glm::vec2(-0.30f, -0.42f)) / glm::vec2(0.10f, 0.075f);
+  const float glint = 1.0f - SmoothStep(0.6f, 1.0f, std::sqrt(glm::dot(g, g)));
+  // The sheen.
+  const glm::vec3 h = glm::normalize(light + glm::vec3(0.0f, 0.0f, 1.0f));
+  float sheen = std::max(0.0f, glm::dot(n, h));
+  sheen *= sheen;
+  sheen *= sheen;
+  sheen *= sheen;  // ^8
+  return std::clamp(std::max(band, glint) + sheen * 0.22f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+Painter PaintSlimePicture(const Painter& body, int size, glm::vec3 tint) {
   const int s = size;
   Painter p(s, s);
   const glm::vec2 centre{s * 0.5f, s * 0.56f};
@@ -212,18 +245,14 @@ Painter PaintSlimePicture(const Painter& body, int size) {
       if (coverage <= 0.0f) continue;
       const glm::vec3 n = glm::normalize(glm::vec3(q.x, q.y, std::sqrt(std::max(0.0f, 1.0f - std::min(r2, 1.0f)))));
       const float diffuse = 0.55f + 0.5f * std::max(0.0f, glm::dot(n, light));
-      const glm::vec3 h = glm::normalize(light + glm::vec3(0.0f, 0.0f, 1.0f));
-      float highlight = std::max(0.0f, glm::dot(n, h));
-      highlight *= highlight;  // ^2
-      highlight *= highlight;  // ^4
-      highlight *= highlight;  // ^8
-      highlight = highlight * highlight * highlight * highlight * highlight;  // ^40
       const float edgeLight = 1.0f - n.z;
       const float rim = edgeLight * edgeLight * edgeLight * 0.35f;
       const glm::vec4 surface = body.At((x * 2 * kSlimePictureSize / s) % body.width(),
                                         (y * 2 * kSlimePictureSize / s) % body.height());
-      glm::vec3 c = glm::vec3(surface) * diffuse + glm::vec3(rim) + glm::vec3(highlight * 0.9f);
-      p.Blend(x, y, glm::vec4(glm::min(c, glm::vec3(1.0f)), 1.0f), coverage);
+      glm::vec3 c = glm::min(glm::vec3(surface) * tint * diffuse + glm::vec3(rim) * tint, glm::vec3(1.0f));
+      // The gloss is white over whatever colour the body has.
+      c = glm::mix(c, glm::vec3(1.0f), GlossAt(q, n, light));
+      p.Blend(x, y, glm::vec4(c, 1.0f), coverage);
     }
   return p;
 }

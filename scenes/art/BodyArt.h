@@ -15,9 +15,10 @@ inline constexpr int kSlimePictureSize = 160;
 
 // kind 0..11 in stored order.
 Painter PaintBody(int kind);
-// A jelly blob shaded from the top left, surfaced with `body` (a painted body picture), `size`
-// pixels square; the body's pattern keeps its scale relative to the blob at every size.
-Painter PaintSlimePicture(const Painter& body, int size = kSlimePictureSize);
+// A jelly blob shaded from the top left, surfaced with `body` (a painted body picture) in
+// `tint`, with a white gloss on it, `size` pixels square; the body's pattern keeps its scale
+// relative to the blob at every size.
+Painter PaintSlimePicture(const Painter& body, int size = kSlimePictureSize, glm::vec3 tint = glm::vec3(1.0f));
 // The game's icon, `size` pixels square (16 to 1024): a pink classic slime with sprinkles.
 Painter PaintAppIcon(int size);
 // k = 1..kDecorationCount.

@@ -42,8 +42,13 @@ std::vector<Job> PictureJobs() {
     jobs.push_back([kind] {
       const Painter body = PaintBody(kind);
       const std::string name(kKindNames[kind]);
-      return std::vector<Picture>{Make("body/" + name, body, TextureWrap::Repeat),
-                                  Make("slime/" + name, PaintSlimePicture(body), TextureWrap::Clamp)};
+      std::vector<Picture> out{Make("body/" + name, body, TextureWrap::Repeat),
+                               Make("slime/" + name, PaintSlimePicture(body), TextureWrap::Clamp)};
+      // The splash's slime: the glitter kind in the pink of the sky behind it, its gloss white.
+      if (name == "Glitter")
+        out.push_back(Make("splash/slime", PaintSlimePicture(body, kSlimePictureSize, {1.0f, 0.56f, 0.76f}),
+                           TextureWrap::Clamp));
+      return out;
     });
   jobs.push_back([] {
     std::vector<Picture> out;

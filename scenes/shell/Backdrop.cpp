@@ -64,16 +64,15 @@ engine::Camera* AddBackdrop(engine::Scene& scene) {
   return camera;
 }
 
-engine::GameObject* AddBouncingSlime(engine::Scene& scene, const char* kind, glm::vec2 at, float width, float delay,
-                                     glm::vec4 tint) {
+engine::GameObject* AddBouncingSlime(engine::Scene& scene, const char* picture, glm::vec2 at, float width,
+                                     float delay) {
   engine::GameObject* holder = scene.CreateObject("Slime");
   holder->transform().localPosition = {at, 0.0f};
   AddWorldSprite(*holder, "Shadow", "ui/circle", {0.0f, -width * 0.36f, 0.5f}, 1.0f, {0.35f, 0.15f, 0.40f, 0.16f})
       ->transform()
       .localScale = {width * 1.18f, width * 0.22f, 1.0f};
-  engine::GameObject* picture =
-      AddWorldSprite(*holder, "Picture", (std::string("slime/") + kind).c_str(), {0.0f, 0.0f, 0.0f}, width, tint);
-  const glm::vec3 rest = picture->transform().localScale;
+  engine::GameObject* slime = AddWorldSprite(*holder, "Picture", picture, {0.0f, 0.0f, 0.0f}, width, glm::vec4(1.0f));
+  const glm::vec3 rest = slime->transform().localScale;
 
   auto* pop = holder->AddComponent<ScaleHelperSplash>();
   pop->toTransform = ScaleHelperSplash::ToTransform::ScaleFrom;
@@ -83,7 +82,7 @@ engine::GameObject* AddBouncingSlime(engine::Scene& scene, const char* kind, glm
   pop->EaseType = engine::EaseType::EaseOutElastic;
 
   // The jelly breathing: wider and lower, then back, for ever.
-  auto* squash = picture->AddComponent<ScaleHelperSplash>();
+  auto* squash = slime->AddComponent<ScaleHelperSplash>();
   squash->EndPoint = {rest.x * 1.07f, rest.y * 0.91f, 0.0f};
   squash->time = 0.6f;
   squash->delay = delay + 0.9f;

@@ -13,10 +13,9 @@ namespace scenes {
 inline constexpr float kBackdropHalfHeight = 9.6f;
 
 engine::Camera* AddBackdrop(engine::Scene& scene);
-// A slime picture `width` wide centred at `at` (tinted: the pictures are light so a colour
-// shows), popping in after `delay` and then gently squashing; returns its holder.
-engine::GameObject* AddBouncingSlime(engine::Scene& scene, const char* kind, glm::vec2 at, float width, float delay,
-                                     glm::vec4 tint = glm::vec4(1.0f));
+// The slime picture `picture` (a sprite's name) `width` wide centred at `at`, popping in after
+// `delay` and then gently squashing; returns its holder.
+engine::GameObject* AddBouncingSlime(engine::Scene& scene, const char* picture, glm::vec2 at, float width, float delay);
 // A world sprite of `sprite` `height` units high (by its picture's height).
 engine::GameObject* AddWorldSprite(engine::GameObject& parent, const char* name, const char* sprite, glm::vec3 at,
                                    float height, glm::vec4 color = glm::vec4(1.0f), int sortingOrder = 0);

@@ -15,7 +15,7 @@ using namespace palette;
 void BuildSplashScene(engine::Scene& scene) {
   AddBackdrop(scene);
   // A pink glitter slime, in the colours of the sky behind it.
-  AddBouncingSlime(scene, "Glitter", {0.0f, 1.6f}, 6.2f, 0.0f, {1.0f, 0.56f, 0.76f, 1.0f});
+  AddBouncingSlime(scene, "splash/slime", {0.0f, 1.6f}, 6.2f, 0.0f);
 
   engine::GameObject* canvas = AddCanvas(scene, "Canvas");
   engine::Text* name = AddText(*canvas, "Game Name", "", {0.5f, 0.3f}, {0.0f, 0.0f}, {1000.0f, 240.0f}, 180.0f, kInk);

@@ -74,7 +74,7 @@ GameObject* AddChannelButton(GameObject& row, const char* name, BTN role, const 
 
 void BuildTitleScene(engine::Scene& scene) {
   engine::Camera* camera = AddBackdrop(scene);
-  AddBouncingSlime(scene, "Lava", {0.0f, 1.3f}, 6.0f, 0.0f);
+  AddBouncingSlime(scene, "slime/Lava", {0.0f, 1.3f}, 6.0f, 0.0f);
 
   GameObject* reporter = scene.CreateObject("StaticScript");
   {

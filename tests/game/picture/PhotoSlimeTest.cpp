@@ -178,6 +178,34 @@ TEST_F(PhotoSlimeTest, AGalleryPickGoesOnTheSlimeWithItsToastAndTheEarlierPickIs
   EXPECT_TRUE(engine::internal::TakeUnloadUnusedAssetsRequest()) << "nor its copy on the graphics card";
 }
 
+// A picture keeps its proportions: its middle square goes on the slime, a little larger than
+// the top half, whatever its shape.
+TEST_F(PhotoSlimeTest, APictureIsCutToItsMiddleSquareAndKeepsItsProportions) {
+  const float k = 1.0f / PhotoSlime::kPictureReach;
+  const struct {
+    int width, height;
+    glm::vec2 scale;
+  } rows[] = {{512, 384, {k * 0.75f, k}}, {384, 512, {k, k * 0.75f}}, {400, 400, {k, k}}, {512, 128, {k * 0.25f, k}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+    const glm::vec4 crop = PhotoSlime::PictureCrop(row.width, row.height);
+    EXPECT_NEAR(crop.x, row.scale.x, 1e-6f);
+    EXPECT_NEAR(crop.y, row.scale.y, 1e-6f);
+    // Centred: the square's middle is the picture's middle.
+    EXPECT_NEAR(crop.z + crop.x * 0.5f, 0.5f, 1e-6f);
+    EXPECT_NEAR(crop.w + crop.y * 0.5f, 0.5f, 1e-6f);
+    // As many picture pixels across as down: the square is square.
+    EXPECT_NEAR(crop.x * static_cast<float>(row.width), crop.y * static_cast<float>(row.height), 1e-3f);
+  }
+  // A gallery pick goes on the slime cut so.
+  StartScene();
+  PickFromGallery(Write("wide.png", testpictures::PngBytes(testpictures::Quarters(512, 256))));
+  const engine::Material& shown = *slime->GetComponent<engine::MeshRenderer>()->materials()[0];
+  EXPECT_NEAR(shown.mainTextureScale.x, k * 0.5f, 1e-6f);
+  EXPECT_NEAR(shown.mainTextureScale.y, k, 1e-6f);
+  EXPECT_NEAR(shown.mainTextureOffset.x, 0.5f - k * 0.25f, 1e-6f);
+}
+
 TEST_F(PhotoSlimeTest, CancellingTheGalleryToastsThePickersReason) {
   StartScene();
   photo->LoadAnImage();
