@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -242,22 +243,27 @@ int main(int argc, char** argv) {
 
   engine::SceneManager::LoadSceneNow(startScene);
   const auto started = std::chrono::steady_clock::now();
-  runtime.Run(o.frames);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (engine::InputRecorder::recording()) {
-    engine::InputRecorder::Stop();
-    engine::Log::Message("Record: this run's input is in " + engine::EscapeControlBytes(o.record));
-  }
-  runtime.Shutdown();
-  const auto frames = engine::Time::frameCount();
-  engine::Log::Message(fmt::format("Gloopery stopped after {} frames ({:.1f} frames a second)", frames,
-                                   seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0));
-  // A script that went wrong is a failed run, whatever the game did meanwhile.
-  if (script && script->errorCount() > 0) {
-    const int errors = script->errorCount();
-    engine::Log::Warning(fmt::format("Script: {} had {} error line{} (above); the run ends with exit code 1",
-                                     engine::EscapeControlBytes(o.script), errors, errors == 1 ? "" : "s"));
-    return kExitScriptErrors;
-  }
-  return 0;
+  // On the desktop the loop runs inside this call; in a browser the page's refresh calls each
+  // frame, this returns at once and the end comes later.
+  auto exitCode = std::make_shared<int>(0);
+  runtime.RunThen(o.frames, [started, &runtime, script, exitCode, record = o.record,
+                             scriptPath = o.script](long long) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (engine::InputRecorder::recording()) {
+      engine::InputRecorder::Stop();
+      engine::Log::Message("Record: this run's input is in " + engine::EscapeControlBytes(record));
+    }
+    runtime.Shutdown();
+    const auto frames = engine::Time::frameCount();
+    engine::Log::Message(fmt::format("Gloopery stopped after {} frames ({:.1f} frames a second)", frames,
+                                     seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0));
+    // A script that went wrong is a failed run, whatever the game did meanwhile.
+    if (script && script->errorCount() > 0) {
+      const int errors = script->errorCount();
+      engine::Log::Warning(fmt::format("Script: {} had {} error line{} (above); the run ends with exit code 1",
+                                       engine::EscapeControlBytes(scriptPath), errors, errors == 1 ? "" : "s"));
+      *exitCode = kExitScriptErrors;
+    }
+  });
+  return *exitCode;
 }

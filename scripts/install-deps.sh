@@ -15,6 +15,8 @@ packages=(
   xvfb xauth
   dpkg-dev file desktop-file-utils appstream
   g++-aarch64-linux-gnu qemu-user
+  # the web build (scripts/web.sh) and its browser tests (scripts/web_run.py)
+  emscripten dpkg-dev tcl fonttools chromium python3-websocket
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/InputInternal.h"
+#include "core/FrameLoop.h"
 #include "core/Lifecycle.h"
 #include "ui/RectMemo.h"
 #include "core/SceneIndex.h"
@@ -334,6 +335,10 @@ long long Runtime::Run(long long maxFrames) {
     if (!Step()) break;
   }
   return frames;
+}
+
+void Runtime::RunThen(long long maxFrames, std::function<void(long long frames)> finished) {
+  internal::RunFrameLoop([this] { return Step(); }, maxFrames, std::move(finished));
 }
 
 void Runtime::Shutdown() {

@@ -3,8 +3,6 @@
 #include "core/ThrowTrace.h"
 
 #include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,35 +31,6 @@ LogState& State() {
   static LogState* state = new LogState();  // never destroyed: logging works during exit
   return *state;
 }
-
-std::string Demangle(const char* symbol) {
-  // backtrace_symbols gives "binary(mangled+0x12) [0xaddr]".
-  std::string line = symbol;
-  auto open = line.find('(');
-  auto plus = line.find('+', open == std::string::npos ? 0 : open);
-  if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return line;
-  std::string mangled = line.substr(open + 1, plus - open - 1);
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                    std::free);
-  if (status != 0 || !demangled) return line;
-  return std::string(demangled.get()) + "  (" + line.substr(0, open) + ")";
-}
-
-std::string FormatTrace(void* const* frames, int count, int skip) {
-  std::string out;
-  char** symbols = backtrace_symbols(frames, count);
-  if (!symbols) return out;
-  for (int i = skip; i < count; ++i) {
-    out += "  at ";
-    out += Demangle(symbols[i]);
-    out += '\n';
-  }
-  std::free(symbols);
-  return out;
-}
-
-constexpr int kMaxFrames = 48;
 
 }  // namespace
 
@@ -148,18 +117,9 @@ bool Log::SetLogFile(const std::string& path) {
 void Log::MarkMainThread() { State().mainThread = std::this_thread::get_id(); }
 bool Log::OnMainThread() { return std::this_thread::get_id() == State().mainThread; }
 
-std::string Log::CurrentStackTrace(int skipFrames) {
-  void* frames[kMaxFrames];
-  int count = backtrace(frames, kMaxFrames);
-  return FormatTrace(frames, count, skipFrames);
-}
+std::string Log::CurrentStackTrace(int skipFrames) { return internal::StackTraceHere(skipFrames + 1); }
 
-std::string LastThrowStackTrace() {
-  int count = 0;
-  void* const* frames = internal::LastThrowFrames(count);
-  if (count == 0) return {};
-  return FormatTrace(frames, count, 1);
-}
+std::string LastThrowStackTrace() { return internal::ThrowStackTrace(); }
 
 std::string DescribeCurrentException() {
   std::string type = "Exception";

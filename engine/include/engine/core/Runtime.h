@@ -45,6 +45,10 @@ class Runtime {
   bool Step();
   // Runs until quit, or `maxFrames` frames when above 0. Returns the frames run.
   long long Run(long long maxFrames = 0);
+  // The same loop as the platform runs it, then `finished` with the frames run: on the desktop
+  // inside this call; in a browser each frame is called by the page's display refresh and this
+  // call returns at once (the app's entry returns, the game goes on).
+  void RunThen(long long maxFrames, std::function<void(long long frames)> finished);
 
   // Hooks by id (Remove*Hook with the id).
   int AddFrameStartHook(std::function<void()> hook);

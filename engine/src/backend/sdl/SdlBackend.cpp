@@ -14,6 +14,7 @@
 
 #include "backend/sdl/GlRenderer.h"
 #include "backend/sdl/SdlAudio.h"
+#include "backend/sdl/SdlPlatform.h"
 #include "render/FrameTimes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backend.h"
@@ -107,7 +108,7 @@ class SdlBackend final : public Backend {
     // so depths can be copied into it.
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | internal::PlatformWindowFlags();
     if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
     const int w = options_.width > 0 ? options_.width : 540;
     const int h = options_.height > 0 ? options_.height : 960;
@@ -230,7 +231,7 @@ class SdlBackend final : public Backend {
     // Without a working swap interval (off-screen, or a driver that ignores it) frames are
     // held to 60 a second by sleeping, never by spinning.
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 target = options_.paced ? freq / 60 : 0;
+    const Uint64 target = options_.paced && !internal::PlatformPacesFrames() ? freq / 60 : 0;
     Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 elapsed = now - lastFrame_;
     // The first frames compile shaders and upload pictures: not what a player sees for long.

@@ -1,13 +1,14 @@
 // Records the stack at every throw, so that an exception entry shows where the error was
 // thrown and not only where the loop caught it. Chains to the C++ runtime's own throw.
-// (No <cxxabi.h> here: its declaration of __cxa_throw differs in attributes.)
+// (No <cxxabi.h>, nor headers that declare __cxa_throw: their declarations differ in
+// attributes. The traces are formatted in StackTrace.cpp.)
 #include <dlfcn.h>
 #include <execinfo.h>
 
 #include <cstdlib>
 #include <typeinfo>
 
-#include "core/ThrowTrace.h"
+#include "core/desktop/ThrowFrames.h"
 
 namespace {
 constexpr int kMaxFrames = 48;

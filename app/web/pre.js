@@ -1,0 +1,59 @@
+// Runs inside the game's module before its main (linked with --pre-js): the player's home in
+// the browser's storage, the files a launch brings, the video driver.
+
+// The player's home folder (/home/web_user: the data folder, the settings, the pictures) lives
+// in the browser's storage (IndexedDB). Files are read back before the game starts; what the
+// game writes reaches the storage when it is synced (Module.glooperySync).
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  var home = "/home/web_user";
+  FS.mkdirTree(home);
+  FS.mount(IDBFS, {}, home);
+  addRunDependency("gloopery-storage");
+  FS.syncfs(true, function (error) {
+    if (error) err("[Warning] Storage: the browser's storage could not be read (" + error + "); the game starts empty");
+    var files = Module.glooperyFiles || {};
+    Object.keys(files).forEach(function (path) {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
+      FS.writeFile(path, files[path]);
+    });
+    removeRunDependency("gloopery-storage");
+  });
+  // The game draws into the page's canvas through SDL's browser driver.
+  ENV.SDL_VIDEODRIVER = "emscripten";
+});
+
+// Writes what changed to the browser's storage. Syncs never overlap: one asked for while one
+// runs follows it. `done`, if given, is called when the storage holds everything written so far.
+(function () {
+  if (typeof document === "undefined") return;  // a thread's worker: the page does this
+  var running = false, again = false, waiting = [];
+  function run() {
+    running = true;
+    var callbacks = waiting;
+    waiting = [];
+    FS.syncfs(false, function (error) {
+      running = false;
+      if (error) err("[Warning] Storage: the browser's storage could not be written (" + error + ")");
+      Module.glooperySyncs = (Module.glooperySyncs || 0) + 1;
+      callbacks.forEach(function (f) { f(!error); });
+      if (again) {
+        again = false;
+        run();
+      }
+    });
+  }
+  Module.glooperySync = function (done) {
+    if (done) waiting.push(done);
+    if (running) {
+      again = true;
+      return;
+    }
+    run();
+  };
+  // A hidden or closing page may not come back: what was written goes to the storage now.
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden" && typeof FS !== "undefined") Module.glooperySync();
+  });
+  window.addEventListener("pagehide", function () { Module.glooperySync(); });
+})();

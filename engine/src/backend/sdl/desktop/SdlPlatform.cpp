@@ -1,0 +1,8 @@
+#include "backend/sdl/SdlPlatform.h"
+
+namespace engine::internal {
+
+Uint32 PlatformWindowFlags() { return 0; }
+bool PlatformPacesFrames() { return false; }
+
+}  // namespace engine::internal

@@ -1,0 +1,41 @@
+// The browser's display refresh calls each frame (requestAnimationFrame): the frame never
+// sleeps, and the page stays responsive between frames.
+#include "core/FrameLoop.h"
+
+#include <emscripten/emscripten.h>
+
+#include <utility>
+
+namespace engine::internal {
+namespace {
+
+struct Loop {
+  std::function<bool()> frame;
+  long long maxFrames = 0;
+  long long frames = 0;
+  std::function<void(long long)> finished;
+};
+
+void Tick(void* state) {
+  auto* loop = static_cast<Loop*>(state);
+  ++loop->frames;
+  const bool more = loop->frame();
+  if (more && (loop->maxFrames <= 0 || loop->frames < loop->maxFrames)) return;
+  emscripten_cancel_main_loop();
+  auto finished = std::move(loop->finished);
+  const long long frames = loop->frames;
+  delete loop;
+  finished(frames);
+  // The page hears that the game has stopped (a quit, or the frames asked for ran).
+  EM_ASM({ if (Module["onGameStopped"]) Module["onGameStopped"]($0); }, static_cast<double>(frames));
+}
+
+}  // namespace
+
+void RunFrameLoop(std::function<bool()> frame, long long maxFrames, std::function<void(long long)> finished) {
+  auto* loop = new Loop{std::move(frame), maxFrames, 0, std::move(finished)};
+  // 0 frames a second: at the display's refresh; false: the call returns to its caller.
+  emscripten_set_main_loop_arg(&Tick, loop, 0, false);
+}
+
+}  // namespace engine::internal
