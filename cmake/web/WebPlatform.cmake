@@ -21,8 +21,10 @@ foreach(dir glm nlohmann toml++ fmt CLI stb)
 endforeach()
 set(STB_INCLUDE_DIR "${web_headers}/stb")
 
-# Every object is built for threads (shared memory) and WebAssembly's own exceptions.
-set(GLOOPERY_WEB_FLAGS -pthread -fwasm-exceptions)
+# Every object is built for threads (shared memory) and exceptions. The exceptions are
+# emscripten's JavaScript-assisted ones: with threads, this emscripten's WebAssembly
+# exceptions (-fwasm-exceptions) are never caught in Chromium.
+set(GLOOPERY_WEB_FLAGS -pthread -fexceptions)
 add_compile_options(${GLOOPERY_WEB_FLAGS})
 # The coroutine library under experimental/ (below) is the one this emscripten has; clang asks
 # to drop lambda captures of constants that g++ wants kept.

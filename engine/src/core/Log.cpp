@@ -2,8 +2,6 @@
 
 #include "core/ThrowTrace.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,13 +120,8 @@ std::string Log::CurrentStackTrace(int skipFrames) { return internal::StackTrace
 std::string LastThrowStackTrace() { return internal::ThrowStackTrace(); }
 
 std::string DescribeCurrentException() {
-  std::string type = "Exception";
-  if (const std::type_info* info = abi::__cxa_current_exception_type()) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info->name(), nullptr, nullptr, &status),
-                                                std::free);
-    type = status == 0 && name ? name.get() : info->name();
-  }
+  std::string type = internal::CurrentExceptionType();
+  if (type.empty()) type = "Exception";
   try {
     throw;
   } catch (const std::exception& e) {

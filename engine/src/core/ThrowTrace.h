@@ -9,4 +9,6 @@ namespace engine::internal {
 std::string ThrowStackTrace();
 // The stack of the caller, leaving out `skipFrames` frames (1: this function's own).
 std::string StackTraceHere(int skipFrames);
+// The type of the exception being handled, demangled ("std::runtime_error"); empty when none.
+std::string CurrentExceptionType();
 }  // namespace engine::internal

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "core/ThrowTrace.h"
 #include "core/desktop/ThrowFrames.h"
@@ -53,6 +54,14 @@ std::string StackTraceHere(int skipFrames) {
   void* frames[kMaxFrames];
   int count = backtrace(frames, kMaxFrames);
   return FormatTrace(frames, count, skipFrames);
+}
+
+std::string CurrentExceptionType() {
+  const std::type_info* info = abi::__cxa_current_exception_type();
+  if (!info) return {};
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info->name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : info->name();
 }
 
 }  // namespace engine::internal

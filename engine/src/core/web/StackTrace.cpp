@@ -1,10 +1,16 @@
 // Stack traces in a browser: the WebAssembly frames of the JavaScript engine's own stack. A
 // throw is not recorded (the C++ runtime's throw cannot be wrapped in a static WebAssembly
-// link), so an exception entry shows the stack where it was caught.
+// link), so an exception entry shows the stack where it was caught. The exception's type is
+// asked of the exception itself (the browser's exceptions keep no current type to ask).
+#include <cxxabi.h>
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <exception>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/ThrowTrace.h"
@@ -30,6 +36,20 @@ std::string StackTraceHere(int skipFrames) {
     out += "  " + line.substr(at) + "\n";
   }
   return out;
+}
+
+std::string CurrentExceptionType() {
+  if (!std::current_exception()) return {};
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : mangled;
+  } catch (...) {
+    return {};
+  }
 }
 
 }  // namespace engine::internal
