@@ -113,9 +113,9 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& o, bool& demo) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // This computer's camera, gallery, share, opener, mail and folders, before anything asks
-  // (--help names the data folder).
-  engine::InstallDesktopPlatform();
+  // This build's platform (this computer's camera, gallery, share, opener, mail and folders;
+  // the browser's in the web build), before anything asks (--help names the data folder).
+  engine::InstallBuildPlatform();
   // First, so --help can say where the string table is read from.
   UseInstalledAssets();
   int exitCode = 0;
@@ -245,8 +245,8 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   // On the desktop the loop runs inside this call; in a browser the page's refresh calls each
   // frame, this returns at once and the end comes later.
-  auto exitCode = std::make_shared<int>(0);
-  runtime.RunThen(o.frames, [started, &runtime, script, exitCode, record = o.record,
+  auto runExit = std::make_shared<int>(0);
+  runtime.RunThen(o.frames, [started, &runtime, script, runExit, record = o.record,
                              scriptPath = o.script](long long) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (engine::InputRecorder::recording()) {
@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
       const int errors = script->errorCount();
       engine::Log::Warning(fmt::format("Script: {} had {} error line{} (above); the run ends with exit code 1",
                                        engine::EscapeControlBytes(scriptPath), errors, errors == 1 ? "" : "s"));
-      *exitCode = kExitScriptErrors;
+      *runExit = kExitScriptErrors;
     }
   });
-  return *exitCode;
+  return *runExit;
 }

@@ -27,7 +27,7 @@ struct Job {
 // Ends a job, sent or refused: a mail that was not sent is a warning, then the job's
 // completion hears of it; a completion that throws is a warning too, not an escape.
 void Finish(const Job& job, const MailResult& result) {
-  if (!result.sent) Log::Warning(fmt::format("Mail: \"{}\" was not sent: {}", job.message.subject, result.error));
+  if (!result.sent && !result.kept) Log::Warning(fmt::format("Mail: \"{}\" was not sent: {}", job.message.subject, result.error));
   if (job.done) {
     try {
       job.done(result);

@@ -36,6 +36,9 @@ struct MailMessage {
 
 struct MailResult {
   bool sent = false;
+  // Not sent but kept where the platform keeps reports (a browser has no mail transport and
+  // says so once itself): no warning for each one.
+  bool kept = false;
   std::string error;  // what went wrong, safe to log (never holds the password)
 };
 

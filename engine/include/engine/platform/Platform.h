@@ -11,6 +11,9 @@ namespace engine {
 // keeps the picture in the pictures folder, the desktop's opener, mail over SMTP, the XDG
 // folders, the window's display.
 void InstallDesktopPlatform();
+// The platform this build is made for: the desktop's in a desktop build, the browser's in the
+// web build (the app calls it, so its code is the same for both).
+void InstallBuildPlatform();
 // Reaches nothing outside the game: no camera, a gallery that answers "no pictures here", a
 // share that keeps the last picture in memory, addresses that go nowhere, no mail, folders
 // of its own, plain device facts. Tests start on it.

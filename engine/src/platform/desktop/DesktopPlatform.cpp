@@ -1,3 +1,4 @@
+#include "engine/platform/Platform.h"
 #include "platform/InGameToasts.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -17,3 +18,5 @@ PlatformSet DesktopSet() {
 }
 
 }  // namespace engine::platform
+
+void engine::InstallBuildPlatform() { platform::Install(platform::DesktopSet()); }
