@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 
 namespace screenfit {
 
@@ -24,6 +25,8 @@ float OrthographicSizeForWidth(float designSize, float aspect) {
   if (aspect <= 0.0f || aspect >= kDesignAspect) return designSize;
   return designSize * kDesignAspect / aspect;
 }
+
+float WidthOverDesign(float aspect) { return std::max(1.0f, aspect / kDesignAspect); }
 
 }  // namespace screenfit
 
@@ -48,6 +51,25 @@ void CameraFit::Apply() {
   if (!designTaken_) TakeDesignFromCamera();
   camera->fieldOfView = screenfit::FieldOfViewForWidth(designFieldOfView, camera->aspect());
   camera->orthographicSize = screenfit::OrthographicSizeForWidth(designOrthographicSize, camera->aspect());
+}
+
+void WidenWithScreen::Awake() {
+  designScale_ = transform().localScale;
+  if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>(); renderer && !renderer->sharedMaterials.empty())
+    designTiling_ = renderer->sharedMaterials[0]->mainTextureScale;
+  Apply();
+}
+
+void WidenWithScreen::Apply() {
+  const float widen = screenfit::WidthOverDesign(static_cast<float>(engine::Screen::width()) /
+                                                 static_cast<float>(std::max(1, engine::Screen::height())));
+  const glm::vec3 scale = designScale_ * glm::vec3(widen, 1.0f, 1.0f);
+  // Only a change is written: an object that moves makes the frame look the scene over again.
+  if (widen == widened_ && transform().localScale == scale) return;
+  widened_ = widen;
+  transform().localScale = scale;
+  if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>(); renderer && !renderer->sharedMaterials.empty())
+    renderer->sharedMaterials[0]->mainTextureScale = designTiling_ * glm::vec2(widen, 1.0f);
 }
 
 void ViewAnchor::Apply() {

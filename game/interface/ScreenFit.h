@@ -23,6 +23,9 @@ float ExpandMatch(glm::vec2 screen, glm::vec2 reference);
 float FieldOfViewForWidth(float designFov, float aspect);
 // The same for an orthographic camera's half height.
 float OrthographicSizeForWidth(float designSize, float aspect);
+// How many times wider than the design shape a screen of `aspect` is: 1 on the design shape
+// and on every narrower one.
+float WidthOverDesign(float aspect);
 
 }  // namespace screenfit
 
@@ -47,6 +50,22 @@ class CameraFit : public engine::Component {
 
  private:
   bool designTaken_ = false;
+};
+
+// On a piece of the backdrop (the table mat): on a screen wider than the design shape it grows
+// across (its x) by the screen's width over the design's, its pattern tiled as many times more
+// across so that the pattern keeps its shape, and it reaches past the sides as it does on a
+// phone. Its scale and its first material's tiling at wake are the design.
+class WidenWithScreen : public engine::Component {
+ public:
+  void Awake() override;
+  void Update() override { Apply(); }
+  void Apply();
+
+ private:
+  glm::vec3 designScale_{1.0f};
+  glm::vec2 designTiling_{1.0f};
+  float widened_ = 1.0f;
 };
 
 // A world sprite that stands where a point of a canvas lies on screen, `depth` in front of a

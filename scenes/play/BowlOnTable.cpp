@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/assets/Resources.h"
 #include "game/body/MeshDeformer.h"
 #include "game/body/MeshDeformerInput.h"
+#include "game/interface/ScreenFit.h"
 #include "scenes/art/ShowcaseScene.h"
 
 namespace scenes {
@@ -30,6 +32,9 @@ const std::array<SlimeBodyRecipe, 4> kSlimeBodies = {{
 
 namespace {
 
+// Dots across the mat's width.
+constexpr float kMatTiling = 8.0f;
+
 // A soft tablecloth under the bowl: white with pale pink dots, tileable.
 std::shared_ptr<engine::Texture2D> TableclothTexture() {
   constexpr int kSize = 64;
@@ -44,6 +49,17 @@ std::shared_ptr<engine::Texture2D> TableclothTexture() {
   return texture;
 }
 
+// The mat: a flat ellipsoid whose picture lies on it from above (u across, v along), so that a
+// mat widened for a wide window, tiled as much more across, keeps round dots.
+std::shared_ptr<engine::Mesh> MakeMatMesh(float radius, float thickness) {
+  auto mesh = art::MakeEllipsoidMesh({radius, thickness, radius}, 64, 12);
+  std::vector<glm::vec2> uv;
+  uv.reserve(mesh->vertices().size());
+  for (const glm::vec3& v : mesh->vertices()) uv.emplace_back(0.5f + 0.5f * v.x / radius, 0.5f + 0.5f * v.z / radius);
+  mesh->SetUv(uv);
+  return mesh;
+}
+
 }  // namespace
 
 void AddBowlOnTable(engine::Scene& scene, float scale) {
@@ -51,14 +67,16 @@ void AddBowlOnTable(engine::Scene& scene, float scale) {
   GameObject* mat = scene.CreateObject("Table Mat");
   mat->transform().localPosition = glm::vec3(0.0f, -0.06f, 0.0f) * scale;
   mat->transform().localScale = glm::vec3(scale);
-  mat->AddComponent<MeshFilter>()->sharedMesh = art::MakeEllipsoidMesh({3.3f, 0.05f, 3.3f}, 64, 12);
+  mat->AddComponent<MeshFilter>()->sharedMesh = MakeMatMesh(3.3f, 0.05f);
   auto matSurface = std::make_shared<Material>();
   matSurface->name = "Mat";
   matSurface->mainTexture = TableclothTexture();
-  matSurface->mainTextureScale = {14.0f, 14.0f};
+  matSurface->mainTextureScale = {kMatTiling, kMatTiling};
   matSurface->glossiness = 0.2f;
   matSurface->rimStrength = 0.1f;
   mat->AddComponent<MeshRenderer>()->sharedMaterials = {matSurface};
+  // On a landscape window the mat reaches past the sides as on a phone.
+  mat->AddComponent<WidenWithScreen>();
 
   GameObject* bowl = scene.CreateObject("Bowl");
   bowl->transform().localScale = glm::vec3(scale);

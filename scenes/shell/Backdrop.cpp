@@ -21,11 +21,19 @@ struct Bubble {
   float seconds;
   float delay;
 };
-// Spread across the width, each at its own pace, so they never rise in step.
-constexpr Bubble kBubbles[] = {{{-4.1f, -11.0f}, 0.9f, 9.0f, 0.0f},  {{-2.2f, -13.0f}, 0.5f, 7.0f, 1.1f},
-                               {{-0.4f, -11.5f}, 1.3f, 11.0f, 2.3f}, {{1.6f, -12.5f}, 0.6f, 8.0f, 0.6f},
-                               {{3.4f, -11.0f}, 1.0f, 10.0f, 1.7f},  {{4.6f, -13.5f}, 0.45f, 6.5f, 3.0f},
-                               {{-3.3f, -14.0f}, 0.7f, 8.5f, 4.2f},  {{2.5f, -14.5f}, 0.8f, 9.5f, 3.6f}};
+// Spread across the width, each at its own pace, so they never rise in step. The view is 10.8
+// wide on a phone; the bubbles further out rise where a wider window sees them (a 21:9 one
+// sees 40 across).
+constexpr Bubble kBubbles[] = {{{-4.1f, -11.0f}, 0.9f, 9.0f, 0.0f},   {{-2.2f, -13.0f}, 0.5f, 7.0f, 1.1f},
+                               {{-0.4f, -11.5f}, 1.3f, 11.0f, 2.3f},  {{1.6f, -12.5f}, 0.6f, 8.0f, 0.6f},
+                               {{3.4f, -11.0f}, 1.0f, 10.0f, 1.7f},   {{4.6f, -13.5f}, 0.45f, 6.5f, 3.0f},
+                               {{-3.3f, -14.0f}, 0.7f, 8.5f, 4.2f},   {{2.5f, -14.5f}, 0.8f, 9.5f, 3.6f},
+                               {{-6.6f, -12.0f}, 0.8f, 9.5f, 2.8f},   {{6.9f, -11.5f}, 1.1f, 10.5f, 0.4f},
+                               {{-8.8f, -13.5f}, 0.55f, 7.5f, 0.9f},  {{9.4f, -14.0f}, 0.7f, 8.0f, 3.3f},
+                               {{-11.2f, -11.0f}, 1.2f, 11.5f, 1.9f}, {{11.6f, -12.5f}, 0.5f, 7.0f, 2.2f},
+                               {{-13.7f, -14.5f}, 0.9f, 9.0f, 3.9f},  {{14.1f, -11.0f}, 0.6f, 8.5f, 1.4f},
+                               {{-16.3f, -12.5f}, 0.7f, 10.0f, 0.2f}, {{16.6f, -13.5f}, 1.0f, 9.5f, 2.6f},
+                               {{-18.9f, -11.5f}, 0.6f, 8.0f, 3.1f},  {{19.2f, -14.0f}, 0.8f, 10.5f, 1.0f}};
 
 }  // namespace
 

@@ -15,6 +15,8 @@ namespace layout {
 
 // A 9:16 phone, a tall one (9:20) and a short one (3:4), in pixels.
 inline constexpr glm::ivec2 kPhoneShapes[] = {{540, 960}, {720, 1600}, {768, 1024}};
+// Desktop windows and screens lying on their side: 16:9 small and large, and 21:9.
+inline constexpr glm::ivec2 kWindowShapes[] = {{1280, 720}, {1920, 1080}, {2560, 1080}};
 
 inline glm::vec4 RectOf(const engine::GameObject& object) {
   return object.GetComponent<engine::RectTransform>()->CanvasRect();
