@@ -37,6 +37,7 @@ constexpr OptionLine kOptionLines[] = {
     {"Window and start", "--scene", "NAME", "start in this scene (see Scenes below); skips the health notice"},
     {"Window and start", "--width", "PIXELS", "window width, 64 to 8192 (540 unless given)"},
     {"Window and start", "--height", "PIXELS", "window height, 64 to 8192 (960 unless given)"},
+    {"Window and start", "--fullscreen", "", "fill the screen with the window (F11 switches back and forth)"},
     {"Window and start", "--host", "FACTS", "attach the development host, e.g. channel=vivo,age=17,reward=true"},
     {"Files", "--data-dir", "DIR", "keep the slimes, coins and shared pictures in DIR instead"},
     {"Files", "--settings", "FILE", "read this settings file instead of the usual one"},
@@ -170,7 +171,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
   CLI::App cli;
   cli.set_help_flag();
   const std::map<std::string_view, bool*> flags = {
-      {"--help", &help}, {"--version", &version}, {"--headless", &o.headless}};
+      {"--help", &help}, {"--version", &version}, {"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}};
   const std::map<std::string_view, std::string*> values = {
       {"--frames", &frames},         {"--fixed-dt", &fixedDt},          {"--width", &width},
       {"--height", &height},         {"--data-dir", &o.dataDir},        {"--script", &o.script},
@@ -204,6 +205,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
   if (o.headless && !o.screenshot.empty())
     return refuse("--screenshot needs a renderer and --headless draws nothing: leave --headless out "
                   "(with no display the frame is drawn off-screen)");
+  if (o.headless && o.fullscreen) return refuse("--fullscreen needs a window and --headless makes none");
   if (!o.record.empty() && !o.script.empty() && o.record == o.script)
     return refuse("--record " + o.record + " would write over the --script it runs");
   return o;

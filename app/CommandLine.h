@@ -22,6 +22,7 @@ struct Options {
   std::string galleryPick;    // what the gallery's next pick answers with
   int width = 540;
   int height = 960;
+  bool fullscreen = false;  // the window fills the screen (F11 switches back)
 };
 
 // Parses argv. --help and --version print their text to standard output and return none

@@ -94,6 +94,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& o, bool& demo) 
   engine::WindowOptions window;
   window.width = o.width;
   window.height = o.height;
+  window.fullscreen = o.fullscreen;
   // A scripted run at a fixed step is a test or a recording: it runs as fast as it can.
   window.paced = !(o.fixedDt > 0.0f && !o.script.empty());
   if (!HasDisplay()) {

@@ -15,6 +15,7 @@
 #include "core/StopSignals.h"
 #include "core/TimeInternal.h"
 #include "core/AppInternal.h"
+#include "platform/NativeDialog.h"
 #include "platform/PlatformSet.h"
 #include "motion/TweenRunner.h"
 #include "engine/core/Application.h"
@@ -258,6 +259,13 @@ struct Runtime::Impl {
     if (folders->syncAfterWrite()) folders->Sync();
   }
 
+  // The desktop's own keys, before the game sees them: F11 fills the screen or leaves it.
+  static void RunWindowKeys() {
+    if (!Input::GetKeyDown(Key::F11)) return;
+    internal::TakeKeyPress(Key::F11);
+    Screen::SetFullScreen(!Screen::fullScreen());
+  }
+
   void DestroyQueued() {
     internal::Scheduler::ReapFinished();
     internal::Lifecycle::DestroyQueued();
@@ -310,6 +318,8 @@ bool Runtime::Step() {
   frame.PumpPlatformEvents();
   frame.RunHooks(HookKind::FrameStart);
   internal::BeginInputFrame();
+  internal::DialogsTakeBackKey();
+  frame.RunWindowKeys();
   frame.RunMainThreadPosts();
   frame.StartNewComponents();
   UiSystem::ProcessPointer();

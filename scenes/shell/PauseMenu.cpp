@@ -11,6 +11,7 @@
 #include "game/shell/ClickedDetactorAds.h"
 #include "game/interface/LocalizationText.h"
 #include "game/shell/MuteBadge.h"
+#include "game/shell/PauseOnBackKey.h"
 #include "game/shell/Paused_Menu.h"
 #include "game/shell/PopUpEntrance.h"
 #include "game/interface/ScreenFit.h"
@@ -131,6 +132,11 @@ GameObject* AddPauseMenu(engine::Scene& scene, engine::Camera& camera, engine::C
   auto* detector = pauseButton->AddComponent<ClickedDetactorAds>();
   detector->TragetObject = popup;
   detector->SendMessageToTraget = "Paused_Fun";
+
+  // The back key opens and closes the pop-up too.
+  auto* backKey = holder->AddComponent<PauseOnBackKey>();
+  backKey->menu = menu;
+  backKey->pauseBtn = pauseButton;
   return popup;
 }
 

@@ -3,7 +3,8 @@
 //
 // "RewardedVideoCaller" stands where the camera is: child 0 is the pause button (a sprite
 // with a click detector, drawn and hit under that camera), child 1 a small badge shown
-// while the game is muted, child 2 the pop-up (its own canvas, carrying Paused_Menu).
+// while the game is muted, child 2 the pop-up (its own canvas, carrying Paused_Menu). The
+// holder also carries the back key's PauseOnBackKey.
 
 #include <glm/glm.hpp>
 

@@ -72,4 +72,38 @@ TEST(PlaySceneRun, DraggingPaysCoinsByTheFormulaAndTheCountdownEndsInGameOver) {
   EXPECT_GT(card.g, 220.0f);
 }
 
+// The back key (Escape on the desktop) in the play scene: it opens the pause pop-up and closes
+// it again; with the share chooser open it closes the chooser, as its Cancel does, and opens
+// no pop-up.
+TEST(PlaySceneRun, TheBackKeyPausesAndResumesAndClosesTheShareChooserFirst) {
+  const std::string dir = e2e::FreshDir("play_back_key");
+  const std::string data = dir + "/data";
+  std::ofstream(dir + "/keys.txt") << "wait 0.5\n"
+                                   << "key Escape\nwait 0.5\nscreenshot " << dir << "/paused.png\nwait 1 frames\n"
+                                   << "key Escape\nwait 0.5\nscreenshot " << dir << "/resumed.png\nwait 1 frames\n"
+                                   << "tap Share Button\nwait 0.5\nscreenshot " << dir << "/chooser.png\nwait 1 frames\n"
+                                   << "key Escape\nwait 0.5\nscreenshot " << dir << "/closed.png\nwait 1 frames\n"
+                                   << "quit\n";
+  const auto run = e2e::RunGame({"--scene", "Scene", "--data-dir", data, "--fixed-dt", "0.05", "--script",
+                                 dir + "/keys.txt", "--log", dir + "/run.log"},
+                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  if (run.output.find("no renderer") != std::string::npos) GTEST_SKIP() << "no renderer on this machine";
+  const std::string log = e2e::ReadText(dir + "/run.log");
+  EXPECT_NE(log.find("100 coins for sharing"), std::string::npos) << "the chooser opened: " << log;
+  EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
+
+  // A point of the sky left of the bowl, which the pop-up's card and the chooser's both cover
+  // with their pale panel.
+  auto covered = [&](const char* name) {
+    auto picture = engine::Texture2D::LoadFile(dir + "/" + name);
+    EXPECT_TRUE(picture) << name;
+    return picture && AverageAround(*picture, 120, 250, 6).r > 235.0f;
+  };
+  EXPECT_TRUE(covered("paused.png"));
+  EXPECT_FALSE(covered("resumed.png"));
+  EXPECT_TRUE(covered("chooser.png"));
+  EXPECT_FALSE(covered("closed.png")) << "the key closed the chooser and opened nothing";
+}
+
 }  // namespace

@@ -1,13 +1,18 @@
-// The cards of every dialog and pop-up, on a 9:16, a tall and a short phone: on the screen,
-// what they hold inside them with a margin, and nothing overlapping (a coin drawn over a
-// message, a button on the card's edge).
+// The cards of every dialog and pop-up, on a 9:16, a tall and a short phone and on landscape
+// windows: on the screen, what they hold inside them with a margin, and nothing overlapping (a
+// coin drawn over a message, a button on the card's edge).
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/NativeGallery.h"
+#include "engine/platform/NativeShare.h"
+#include "engine/store/Settings.h"
 #include "engine/ui/Ui.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/creation/WorkshopScene.h"
@@ -38,7 +43,9 @@ TEST(DialogLayout, CardsHoldTheirContentApart) {
       {"MainMenu", scenes::BuildTitleScene, "Canvas", "Exit Dialog/Card"},
       {"CreateSlime", BuildWorkshopScene, "Canvas", "Close Panel/Card"},
   };
-  for (const glm::ivec2 screen : layout::kPhoneShapes)
+  std::vector<glm::ivec2> shapes(std::begin(layout::kPhoneShapes), std::end(layout::kPhoneShapes));
+  shapes.insert(shapes.end(), std::begin(layout::kWindowShapes), std::end(layout::kWindowShapes));
+  for (const glm::ivec2 screen : shapes)
   for (const Card& card : cards) {
     const std::string what =
         std::string(card.scene) + " " + card.path + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y);
@@ -53,12 +60,59 @@ TEST(DialogLayout, CardsHoldTheirContentApart) {
     ASSERT_NE(root, nullptr) << card.scene << ": " << card.root;
     engine::GameObject* found = root->Find(card.path);
     ASSERT_NE(found, nullptr) << card.scene << ": " << card.path;
+    // Shown, as the player sees it: a pop-up with a canvas of its own fits it to the screen
+    // once it is open.
+    for (engine::GameObject* o = found; o; o = o->parent()) o->SetActive(true);
+    engine::Runtime::Get().Step();
     layout::ExpectInsideAndApart(*found, 20.0f, what);
     // The card itself is on the screen.
     const glm::vec4 r = layout::RectOf(*found);
     const glm::vec2 size = found->GetComponent<engine::RectTransform>()->canvas()->Size();
     EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.z <= size.x && r.y + r.w <= size.y) << what;
   }
+  engine::Runtime::Get().ResetForTests();
+}
+
+class Sharer : public engine::Component {};
+
+TEST(DialogLayout, TheShareChooserAndTheGalleryPickerAreWholeOnEveryShape) {
+  std::vector<glm::ivec2> shapes(std::begin(layout::kPhoneShapes), std::end(layout::kPhoneShapes));
+  shapes.insert(shapes.end(), std::begin(layout::kWindowShapes), std::end(layout::kWindowShapes));
+  TempFolder pictures;
+  for (const glm::ivec2 screen : shapes)
+    for (const char* dialog : {engine::NativeShare::kChooserObject, engine::NativeGallery::kPickerObject}) {
+      const std::string what = std::string(dialog) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y);
+      engine::Runtime::Get().ResetForTests();
+      engine::Screen::SetSize(screen.x, screen.y);
+      RegisterGeneratedArt();
+      engine::Application::SetPicturesPath(pictures.path());
+      engine::Settings::Set("gallery.folder", pictures.path());
+      if (dialog == std::string(engine::NativeShare::kChooserObject)) {
+        engine::NativeShare::SetCaptureForTests([](engine::Texture2D& out) {
+          out.Resize(16, 9);
+          return true;
+        });
+        auto* sharer = engine::SceneManager::GetActiveScene().CreateObject("Sharer")->AddComponent<Sharer>();
+        engine::NativeShare::ShareScreenshot(*sharer, {});
+      } else {
+        engine::NativeGallery::GetImageFromGallery([](const engine::PickedImage&) {}, [](const std::string&) {}, 512);
+      }
+      for (int i = 0; i < 3; ++i) engine::Runtime::Get().Step();
+      engine::GameObject* root = engine::SceneManager::GetActiveScene().FindRoot(dialog);
+      ASSERT_NE(root, nullptr) << what;
+      engine::GameObject* panel = root->Find("Panel");
+      engine::GameObject* cancel = panel ? panel->FindDeep("Cancel") : nullptr;
+      ASSERT_TRUE(panel && cancel) << what;
+      const glm::vec2 size = panel->GetComponent<engine::RectTransform>()->canvas()->Size();
+      for (engine::GameObject* part : {panel, cancel}) {
+        const glm::vec4 r = layout::RectOf(*part);
+        EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.z <= size.x && r.y + r.w <= size.y) << what << ": " << part->name;
+      }
+      engine::NativeShare::Reset();
+      engine::NativeGallery::Reset();
+      engine::Settings::Clear();
+      engine::Application::SetPicturesPath({});
+    }
   engine::Runtime::Get().ResetForTests();
 }
 

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <filesystem>
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "core/AppInternal.h"
 
 namespace engine {
@@ -133,6 +135,18 @@ int Screen::height() { return A().screenHeight; }
 void Screen::SetSize(int width, int height) {
   A().screenWidth = width > 0 ? width : 1;
   A().screenHeight = height > 0 ? height : 1;
+}
+bool Screen::fullScreen() { return Runtime::Get().backend().fullscreen(); }
+bool Screen::SetFullScreen(bool on) {
+  Backend& backend = Runtime::Get().backend();
+  if (backend.fullscreen() == on) return true;
+  if (!backend.SetFullscreen(on)) {
+    Log::Warning(on ? "Window: this run has no window to fill the screen with" : "Window: the window could not leave the full screen");
+    return false;
+  }
+  Log::Message(std::string("Window: ") + (on ? "full screen" : "windowed") + ", " + std::to_string(width()) + "x" +
+               std::to_string(height()));
+  return true;
 }
 int Screen::sleepTimeout() { return A().sleepTimeout; }
 void Screen::SetSleepTimeout(int seconds) { A().sleepTimeout = seconds; }

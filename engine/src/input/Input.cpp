@@ -33,6 +33,8 @@ struct InputState {
   std::array<bool, static_cast<int>(Key::Count)> keyHeld{};
   std::array<bool, static_cast<int>(Key::Count)> keyDown{};
   std::array<bool, static_cast<int>(Key::Count)> keyUp{};
+  // Pressed, but taken before the game saw it: neither held nor released for the game.
+  std::array<bool, static_cast<int>(Key::Count)> keyTaken{};
 
   std::vector<FingerState> fingers;
   std::vector<Touch> touches;
@@ -210,7 +212,9 @@ void BeginInputFrame() {
       case InputEvent::Type::KeyUp: {
         int k = static_cast<int>(e.key);
         keyChanged[k] = true;
-        if (s.keyHeld[k]) {
+        if (s.keyTaken[k]) {
+          s.keyTaken[k] = false;
+        } else if (s.keyHeld[k]) {
           s.keyHeld[k] = false;
           s.keyUp[k] = true;
         }
@@ -246,6 +250,16 @@ void BeginInputFrame() {
     if (f.phase == TouchPhase::Began) f.phase = TouchPhase::Stationary;
 }
 
+void TakeKeyPress(Key key) {
+  InputState& s = I();
+  const int k = static_cast<int>(key);
+  if (k <= 0 || k >= static_cast<int>(Key::Count) || !s.keyDown[k]) return;
+  std::lock_guard lock(s.mutex);
+  s.keyDown[k] = false;
+  s.keyHeld[k] = false;
+  s.keyTaken[k] = true;
+}
+
 void ResetInput() {
   InputState& s = I();
   std::lock_guard lock(s.mutex);
@@ -257,6 +271,7 @@ void ResetInput() {
   s.keyHeld.fill(false);
   s.keyDown.fill(false);
   s.keyUp.fill(false);
+  s.keyTaken.fill(false);
   s.fingers.clear();
   s.touches.clear();
   s.multiTouch = true;

@@ -16,6 +16,9 @@ void SetInputObserver(std::function<void(const InputEvent&)> onEvent, std::funct
 
 // Builds this frame's snapshot from the events queued since the last one.
 void BeginInputFrame();
+// A key that went down this frame and that the engine has acted on (a dialog's back key):
+// the game sees neither the press, nor the key held, nor its release.
+void TakeKeyPress(Key key);
 void ResetInput();
 
 }  // namespace engine::internal

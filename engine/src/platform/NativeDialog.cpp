@@ -1,6 +1,10 @@
 #include "platform/NativeDialog.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/platform/NativeGallery.h"
+#include "engine/platform/NativeShare.h"
+#include "input/InputInternal.h"
 #include "engine/core/Scene.h"
 
 namespace engine::native_dialog {
@@ -8,7 +12,10 @@ namespace engine::native_dialog {
 GameObject* CreateShadedRoot(const std::string& name) {
   GameObject* root = SceneManager::GetActiveScene().CreateObject(name);
   root->layer = kUiLayer;
-  root->AddComponent<Canvas>()->sortingOrder = 900;
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = 900;
+  // Whole on a landscape window too, as the game's own pop-ups are.
+  canvas->expand = true;
   root->AddComponent<RectTransform>()->Stretch();
   GameObject* shade = root->CreateChild("Shade");
   shade->layer = kUiLayer;
@@ -57,3 +64,20 @@ GameObject* AddButton(GameObject& parent, const std::string& name, const std::st
 }
 
 }  // namespace engine::native_dialog
+
+namespace engine::internal {
+
+void DialogsTakeBackKey() {
+  if (!Input::GetKeyDown(Key::Escape)) return;
+  // The chooser opens over everything, the picker included, so it goes first.
+  if (NativeShare::chooserOpen()) {
+    NativeShare::CloseChooser();
+  } else if (NativeGallery::pickerOpen()) {
+    NativeGallery::Cancel();
+  } else {
+    return;
+  }
+  TakeKeyPress(Key::Escape);
+}
+
+}  // namespace engine::internal

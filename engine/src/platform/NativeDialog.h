@@ -36,3 +36,12 @@ GameObject* AddButton(GameObject& parent, const std::string& name, const std::st
                       glm::vec2 position, glm::vec2 size, glm::vec4 color, std::function<void()> onClick);
 
 }  // namespace engine::native_dialog
+
+namespace engine::internal {
+
+// The frame's back key (Escape) belongs to an open dialog before the game: it closes the share
+// chooser, or else the gallery picker, as their Cancel buttons do, and the game never sees
+// that press. Called once a frame, after the input snapshot.
+void DialogsTakeBackKey();
+
+}  // namespace engine::internal

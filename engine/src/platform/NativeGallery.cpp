@@ -128,11 +128,6 @@ class PickerDriver : public Component {
   std::string folder;
 
   void Update() override {
-    // The back key closes the picker as its Cancel button does.
-    if (Input::GetKeyDown(Key::Escape)) {
-      NativeGallery::Cancel();
-      return;
-    }
     if (!tilesBuilt_) TakeList();
     if (!tilesBuilt_) return;
     std::vector<std::pair<int, std::shared_ptr<Texture2D>>> ready;

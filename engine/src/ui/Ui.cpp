@@ -17,7 +17,7 @@ float Canvas::ScaleFactor() const {
   float w = static_cast<float>(Screen::width()) / referenceResolution.x;
   float h = static_cast<float>(Screen::height()) / referenceResolution.y;
   float logW = std::log2(w), logH = std::log2(h);
-  const float scale = std::exp2(logW + (logH - logW) * matchWidthOrHeight);
+  const float scale = expand ? std::min(w, h) : std::exp2(logW + (logH - logW) * matchWidthOrHeight);
   memoEpoch_ = epoch;
   memoScale_ = scale;
   return scale;

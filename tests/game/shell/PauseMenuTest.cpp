@@ -1,5 +1,5 @@
 // The pause pop-up: opening, resume (and what it restores), the timeline of home, back and
-// restart, the sound buttons, and a scene set up wrongly.
+// restart, the sound buttons, the back key, and a scene set up wrongly.
 
 #include "ShellFixture.h"
 
@@ -10,6 +10,7 @@
 #include "game/host/WatchVideo.h"
 #include "game/shell/ClickedDetactorAds.h"
 #include "game/shell/MusicManager.h"
+#include "game/shell/PauseOnBackKey.h"
 #include "game/shell/Paused_Menu.h"
 
 namespace {
@@ -55,6 +56,9 @@ void BuildPauseScene(engine::Scene& scene) {
   detector->TragetObject = built.popup;
   detector->SendMessageToTraget = "Paused_Fun";
   built.popup->SetActive(false);
+  auto* backKey = holder->AddComponent<PauseOnBackKey>();
+  backKey->menu = built.menu;
+  backKey->pauseBtn = built.pauseButton;
 }
 
 class PauseMenuTest : public ShellTest {
@@ -70,7 +74,56 @@ class PauseMenuTest : public ShellTest {
     Frames(1);
   }
   bool DetectorOn() const { return built.pauseButton->GetComponent<ClickedDetactorAds>()->enabled(); }
+  // Escape goes down in the next frame and comes up in the one after.
+  void BackKey() {
+    support::QueueKeyPress(engine::Key::Escape);
+    Frames(2);
+  }
 };
+
+TEST_F(PauseMenuTest, TheBackKeyOpensThePopUpAsThePauseButtonDoesAndClosesItAsResumeDoes) {
+  Load("Three");
+  BackKey();
+  EXPECT_TRUE(built.popup->activeSelf());
+  EXPECT_FALSE(DetectorOn()) << "opened as the pause button opens it";
+
+  // Closing takes the resume's 0.2 s. A second press meanwhile asks for no second resume: one
+  // would close the pop-up that a third press opens right after.
+  BackKey();
+  EXPECT_TRUE(built.popup->activeSelf());
+  BackKey();
+  Frames(8);
+  EXPECT_FALSE(built.popup->activeSelf());
+  EXPECT_TRUE(DetectorOn());
+  EXPECT_EQ(prefs::Get(prefs::kPause), 0);
+  BackKey();
+  Frames(20);
+  EXPECT_TRUE(built.popup->activeSelf()) << "a second resume closed the pop-up opened again";
+  BackKey();
+  Frames(10);
+  EXPECT_FALSE(built.popup->activeSelf());
+
+  // Opened by the video controller the pause button stays live, and the key still closes it.
+  built.popup->SetActive(true);
+  BackKey();
+  Frames(10);
+  EXPECT_FALSE(built.popup->activeSelf());
+
+  // While the pause button takes no taps the key opens nothing either.
+  built.pauseButton->GetComponent<ClickedDetactorAds>()->SetEnabled(false);
+  BackKey();
+  EXPECT_FALSE(built.popup->activeSelf());
+  built.pauseButton->GetComponent<ClickedDetactorAds>()->SetEnabled(true);
+
+  // Home under way: the key does not resume a second time, and the scene still changes.
+  BackKey();
+  ASSERT_TRUE(built.popup->activeSelf());
+  built.menu->Home_Fun();
+  BackKey();
+  const engine::Scene* before = &SceneManager::GetActiveScene();
+  for (int i = 0; i < 60 && &SceneManager::GetActiveScene() == before; ++i) Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Scene1");
+}
 
 TEST_F(PauseMenuTest, HomeBackAndRestartResumeFirstAndThenLoadTheirScene) {
   struct Case {

@@ -54,6 +54,10 @@ class Screen {
   static int width();
   static int height();
   static void SetSize(int width, int height);
+  // The window filling the whole screen (F11 and --fullscreen switch it); the layout follows the
+  // new size. Setting it is refused (false, and a log line) where there is no window.
+  static bool fullScreen();
+  static bool SetFullScreen(bool on);
   // Seconds before the screen sleeps; -1 never sleeps.
   static int sleepTimeout();
   static void SetSleepTimeout(int seconds);

@@ -28,6 +28,10 @@ class Backend {
   // Waits so that frames are not drawn faster than the display (or a 60 fps cap).
   virtual void PaceFrame() {}
   virtual bool hasRenderer() const = 0;
+  // Makes the window fill the screen, or gives it back its own size; the screen size follows
+  // at once. False where there is no window.
+  virtual bool SetFullscreen(bool on) { return !on; }
+  virtual bool fullscreen() const { return false; }
 
   // Sound.
   virtual void PlaySource(AudioSource& source) = 0;
@@ -53,6 +57,8 @@ struct WindowOptions {
   bool vsync = true;
   // Render off-screen only (no window shown); SDL_VIDEODRIVER=offscreen does the same.
   bool hidden = false;
+  // Fill the screen from the start (the width and height are the size to go back to).
+  bool fullscreen = false;
   // Off: frames follow each other without waiting for the display or a 60 fps cap
   // (benchmarks).
   bool paced = true;

@@ -4,7 +4,8 @@
 //    2. platform events  the window's events; closing it, or a stop signal (Application::
 //                       QuitOnStopSignals), asks to quit
 //    3. frame-start hooks  (input scripts)
-//    4. input snapshot
+//    4. input snapshot   then an open dialog takes the back key (Escape) and F11 switches the
+//                        full screen, before the game sees either
 //    5. main-thread posts  (host and ad messages)
 //    6. Start            of every component that has not started
 //    7. interface pointer  buttons, scrolling

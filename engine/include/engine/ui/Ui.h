@@ -22,6 +22,9 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   // 0 matches the width, 1 the height, between blends them (logarithmically).
   float matchWidthOrHeight = 0.5f;
+  // On: the whole reference fits on any screen shape (the smaller of the width's and the
+  // height's scale), and matchWidthOrHeight is not used.
+  bool expand = false;
   int sortingOrder = 0;
 
   // Screen pixels per reference unit for the current screen size.

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "backend/sdl/GlRenderer.h"
 #include "backend/sdl/SdlAudio.h"
@@ -110,6 +111,8 @@ class SdlBackend final : public Backend {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | internal::PlatformWindowFlags();
     if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options_.fullscreen && !OffScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options_.fullscreen && OffScreen()) Log::Warning("Window: an off-screen window has no screen to fill");
     const int w = options_.width > 0 ? options_.width : 540;
     const int h = options_.height > 0 ? options_.height : 960;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -117,6 +120,9 @@ class SdlBackend final : public Backend {
       Log::Error("Window: no window can be made: " + std::string(SDL_GetError()));
       return false;
     }
+    fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    windowedW_ = w;
+    windowedH_ = h;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
       Log::Error("Window: no OpenGL ES 3.0 context can be made: " + std::string(SDL_GetError()));
@@ -152,7 +158,7 @@ class SdlBackend final : public Backend {
     audio_.Open();
     Log::Message(std::string("Window: ") + SDL_GetCurrentVideoDriver() + ", " + version + " on " +
                  (renderer ? renderer : "?") + ", " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
-                 (vsync_ ? ", vsync" : ", 60 fps cap"));
+                 (vsync_ ? ", vsync" : ", 60 fps cap") + (fullscreen_ ? ", full screen" : ""));
     lastFrame_ = SDL_GetPerformanceCounter();
     return true;
   }
@@ -246,6 +252,25 @@ class SdlBackend final : public Backend {
 
   bool hasRenderer() const override { return context_ != nullptr; }
 
+  bool SetFullscreen(bool on) override {
+    // An off-screen window has no screen to fill: its surface keeps the size it was made with.
+    if (!window_ || OffScreen()) return !on;
+    if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::Warning(std::string("Window: ") + (on ? "the full screen" : "the window's own size") +
+                   " could not be had: " + SDL_GetError());
+      return false;
+    }
+    fullscreen_ = on;
+    // Without a window manager (or with one that forgets) the window would keep the screen's
+    // size: it is given its own back.
+    if (!on && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    // The layout follows in this frame already; the window's size events say it again.
+    UpdateScreenSize();
+    return true;
+  }
+  bool fullscreen() const override { return fullscreen_; }
+
   void PlaySource(AudioSource& source) override { audio_.Play(source); }
   void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) override {
     audio_.PlayOneShot(std::move(clip), volume);
@@ -281,6 +306,11 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  static bool OffScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "offscreen";
+  }
+
   void UpdateScreenSize() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
@@ -375,6 +405,8 @@ class SdlBackend final : public Backend {
   SDL_GLContext context_ = nullptr;
   bool sdlStarted_ = false;
   bool vsync_ = false;
+  bool fullscreen_ = false;
+  int windowedW_ = 0, windowedH_ = 0;  // the size to go back to from the full screen
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   Uint64 lastFrame_ = 0;
   static constexpr int kFramesBeforeTiming = 10;
