@@ -97,6 +97,7 @@ TEST(CommandLine, BadInvocationsAreRefusedWithExitCodeTwo) {
       {{"--headless", "--host", "channel=\x1b[2J"}, "channel=\"\\x1B[2J\""},
       // Nothing is drawn headless, so a picture asked for could not be written.
       {{"--headless", "--screenshot", dir + "/out.png"}, "--screenshot needs a renderer and --headless draws nothing"},
+      {{"--headless", "--fullscreen"}, "--fullscreen needs a window and --headless makes none"},
       {{"--headless", "--script", shotScript}, "shot.txt:2: a screenshot step needs a renderer"},
       // Whole numbers are decimal.
       {{"--frames", "0x10"}, "--frames '0x10': the frame count is a whole number"},
