@@ -1,5 +1,7 @@
 // The splash tween helpers, the sprite toggler and the scroll.
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/audio/Audio.h"
 #include "engine/motion/Bend.h"
@@ -56,6 +58,60 @@ TEST_F(MotionHelpersTest, EachHelperTweensToOrFromItsValuesByItsToTransform) {
   EXPECT_NEAR(ZDegrees(*turned), 90.0f, 1e-3f);
   EXPECT_EQ(shrunk->transform().localScale, glm::vec3(1.0f));
   EXPECT_EQ(arrived->transform().position(), glm::vec3(0.0f));
+}
+
+// The title breathes and a button slides in late through the delay and the loop kind the
+// helpers pass on: each waits its delay once, then runs to its values and back, ping-pong.
+TEST_F(MotionHelpersTest, EachHelperWaitsItsDelayAndRepeatsByItsLoopKind) {
+  struct Helper {
+    const char* name;
+    std::function<void(engine::GameObject&)> add;
+    std::function<float(const engine::GameObject&)> progress;  // 0 at the scene state, 1 at the values
+  };
+  auto set = [](auto& helper) {
+    helper.time = 0.5f;
+    helper.delay = 0.5f;
+    helper.loopType = engine::LoopType::PingPong;
+  };
+  const Helper helpers[] = {
+      {"rotate",
+       [&](engine::GameObject& o) {
+         auto* h = o.AddComponent<RotateHelperSplash>();
+         h->EndingRotation = {0.0f, 0.0f, 90.0f};
+         set(*h);
+       },
+       [](const engine::GameObject& o) { return ZDegrees(o) / 90.0f; }},
+      {"scale",
+       [&](engine::GameObject& o) {
+         auto* h = o.AddComponent<ScaleHelperSplash>();
+         h->EndPoint = {2.0f, 2.0f, 0.0f};
+         set(*h);
+       },
+       [](const engine::GameObject& o) { return o.transform().localScale.x - 1.0f; }},
+      {"move",
+       [&](engine::GameObject& o) {
+         auto* h = o.AddComponent<MoveHelperSplash>();
+         h->EndPoint = {4.0f, 0.0f, 0.0f};
+         set(*h);
+       },
+       [](const engine::GameObject& o) { return o.transform().position().x / 4.0f; }},
+  };
+  for (const Helper& helper : helpers) {
+    SCOPED_TRACE(helper.name);
+    engine::Runtime::Get().ResetForTests();
+    engine::Runtime::Get().SetFixedStep(0.02f);
+    engine::GameObject* thing = Object();
+    helper.add(*thing);
+    Frames(1);  // Start
+    // Frames after the start, and where the tween is then (a 0.5 s delay, then 0.5 s each way).
+    const std::pair<int, float> samples[] = {{20, 0.0f}, {37, 0.48f}, {62, 0.52f}, {87, 0.48f}};
+    int done = 0;
+    for (const auto& [frames, expected] : samples) {
+      Frames(frames - done);
+      done = frames;
+      EXPECT_NEAR(helper.progress(*thing), expected, 0.05f) << frames * 0.02f << " s after the start";
+    }
+  }
 }
 
 TEST_F(MotionHelpersTest, ScaleAndMoveNeverTouchZ) {
