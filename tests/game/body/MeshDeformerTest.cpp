@@ -133,6 +133,30 @@ TEST_F(MeshDeformerTest, ScaleTwoMeasuresPushesLongerAndMovesHalfAsFar) {
   EXPECT_FLOAT_EQ(Access::Displaced(*d, 0).x - 1.0f, 0.1f - 0.036f * 0.02f / 2.0f);
 }
 
+// A push waits for the next frame step, but counts with the step and the scale of the moment
+// it was made: a body whose push is applied at once and one whose push waits for a frame
+// that is longer and finds the body grown end that frame in exactly the same place.
+TEST_F(MeshDeformerTest, AWaitingPushKeepsTheStepAndScaleOfItsMoment) {
+  auto blob = body::MakeBlobMesh({.level = 1});
+  MeshDeformer* atOnce = Body(blob);
+  MeshDeformer* waiting = Body(blob);
+  ASSERT_EQ(engine::Time::deltaTime(), 0.02f);
+  for (MeshDeformer* d : {atOnce, waiting}) d->AddDeformingForce({0.3f, 0.9f, 0.2f}, 12.0f);
+  Access::Settle(*atOnce);
+  ASSERT_EQ(Access::Pending(*waiting), 1u);
+  engine::Runtime::Get().SetFixedStep(0.05f);
+  for (MeshDeformer* d : {atOnce, waiting}) d->transform().localScale = glm::vec3(2.0f);
+  Frames(1);
+  ASSERT_EQ(engine::Time::deltaTime(), 0.05f);
+  bool moved = false;
+  for (int i = 0; i < blob->vertexCount(); ++i) {
+    ASSERT_EQ(Access::Velocity(*waiting, i), Access::Velocity(*atOnce, i)) << "vertex " << i;
+    ASSERT_EQ(Access::Displaced(*waiting, i), Access::Displaced(*atOnce, i)) << "vertex " << i;
+    moved |= Access::Displaced(*waiting, i) != Access::Original(*waiting, i);
+  }
+  EXPECT_TRUE(moved);
+}
+
 TEST_F(MeshDeformerTest, TheHeldPointerPicksTheDampingAndALargeOneFlipsTheVelocity) {
   struct Case {
     bool held;
