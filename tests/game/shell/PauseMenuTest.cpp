@@ -263,6 +263,31 @@ TEST_F(PauseMenuTest, TheSoundButtonsSwitchTheVolumeTheKeyAndTheirObjects) {
   EXPECT_EQ(prefs::Get(prefs::kRateUs), 1);
 }
 
+// The pop-up's buttons as a scene binds them: each kind of click handling a button carries
+// goes off and comes back on, and an object carrying none is passed over.
+TEST_F(PauseMenuTest, DisableAndEnableSwitchEveryKindOfClickHandlingOfThePopUpsButtons) {
+  Load("Two");
+  GameObject* sprite = built.popup->CreateChild("Sprite Button");
+  sprite->AddComponent<engine::BoxCollider2D>();
+  sprite->AddComponent<ClickedDetactorAds>();
+  GameObject* ui = built.popup->CreateChild("UI Button");
+  ui->AddComponent<engine::Button>();
+  GameObject* box = built.popup->CreateChild("3D Button");
+  box->AddComponent<engine::BoxCollider>();
+  GameObject* bare = built.popup->CreateChild("Bare");  // carries nothing: passed over
+  built.menu->Buttons = {sprite, ui, box, bare};
+  const std::vector<engine::Component*> handlers = {
+      sprite->GetComponent<ClickedDetactorAds>(), sprite->GetComponent<engine::BoxCollider2D>(),
+      ui->GetComponent<engine::Button>(), box->GetComponent<engine::BoxCollider>()};
+  ASSERT_EQ(std::count(handlers.begin(), handlers.end(), nullptr), 0);
+  auto onCount = [&] { return std::count_if(handlers.begin(), handlers.end(), [](auto* c) { return c->enabled(); }); };
+  ASSERT_EQ(onCount(), 4);
+  built.popup->SendMessage("DisableAllButtons");
+  EXPECT_EQ(onCount(), 0);
+  built.popup->SendMessage("EnableAllButons");
+  EXPECT_EQ(onCount(), 4);
+}
+
 TEST_F(PauseMenuTest, MusicZeroKeepsTheSceneSilentEvenAfterSoundOn) {
   Load("Two");
   auto* music = scene().CreateObject("Music")->AddComponent<MusicManager>();
