@@ -1,5 +1,7 @@
 #include "game/catalogue/CatalogueFixture.h"
 
+#include <filesystem>
+
 #include "game/data/SlimeFileFormat.h"
 
 #include "engine/audio/Audio.h"
@@ -82,6 +84,23 @@ TEST_F(CatalogueTest, TappingAReadyMadeBowlSelectsItKeepsThePlayersSlimesAndOpen
   EXPECT_FALSE(root.SelectedSlime->userCreated);
   EXPECT_EQ(::WriteSlimeFile(UserSlimes{root.UserCreatedSlimes, nullptr}),
             ::WriteSlimeFile(UserSlimes{old.UserCreatedSlimes, nullptr}));
+  Frames(1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Scene");
+}
+
+// The choice cannot be stored (a folder stands where the new file is written): the failed save
+// is reported, and the tap still opens the play scene, as it does whatever the save did.
+TEST_F(CatalogueTest, ATapWhoseSaveFailsIsReportedAndStillOpensThePlayScene) {
+  Build();
+  view->definedSlimes.push_back(Category(SlimeType::Lava, {{2, 0}}));
+  WriteSlimes({Record("mine", 0, 1)});
+  ShowAndBuild();
+  const std::string before = SlimeFileText();
+  std::filesystem::create_directories(folder + "/CharacterData.txt.tmp/in the way");
+  bowlOfSlime* bowl = view->rowSlime[1].Get()->GetComponent<SlimesRow>()->slimeObj1.Get();
+  bowl->OnBtnClick();
+  EXPECT_EQ(Reports("SaveCharacter"), 1);
+  EXPECT_EQ(SlimeFileText(), before);
   Frames(1);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Scene");
 }
