@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -139,7 +140,9 @@ void PhotoSlime::OnScreenShotClick() {
   engine::GameObject* panel = ShareImagePanel.Get();
   try {
     StaticScript::PlayClick();
-    if (panel) panel->SetActive(false);
+    // The panel must stay out of the picture: a scene without it has nothing to share from.
+    if (!panel) throw std::runtime_error("ShareImagePanel is not set in the scene");
+    panel->SetActive(false);
     ShareScreenshot(*this, text, text, panel);
   } catch (const std::exception& error) {
     StaticScript::ReportCaught(error.what(), "OnScreenShotClick");

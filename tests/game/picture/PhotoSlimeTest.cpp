@@ -321,6 +321,20 @@ TEST_F(PhotoSlimeTest, AShareThatCannotStartBringsThePanelBackAndPaysNothing) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 0);
 }
 
+// The scene's own guard: a share that cannot start in the picture scene itself (no panel to
+// keep out of the picture) is reported under the button's operation, and nothing is shared.
+TEST_F(PhotoSlimeTest, AShareWithoutItsPanelIsReportedAsTheButtonsOwnError) {
+  StartScene();
+  UseCapture(panel, nullptr);
+  photo->ShareImagePanel = nullptr;
+  photo->OnScreenShotClick();
+  EXPECT_TRUE(LoggedStart(LogLevel::Error, "OnScreenShotClick: ShareImagePanel is not set"));
+  EXPECT_FALSE(LoggedStart(LogLevel::Error, "ShareScreenshot: "));
+  Frames(2);
+  EXPECT_FALSE(NativeShare::chooserOpen());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 0);
+}
+
 TEST_F(PhotoSlimeTest, TheMainMenuAndShareButtonsClickAndTheMainMenuLoadsTheMainScene) {
   engine::SceneManager::AddToBuildList("mainScene", [](engine::Scene& s) { s.CreateObject("Main Marker"); });
   engine::GameObject* reporter = scene().CreateObject("StaticScript");
