@@ -193,6 +193,35 @@ TEST_F(MotionHelpersTest, ToggleBlinksAtItsIntervalWithTheSoundOnTheReturn) {
   EXPECT_EQ(image->sprite, a);
 }
 
+// Hidden, the toggler stops; shown again, it starts over from its first wait.
+TEST_F(MotionHelpersTest, ToggleShownAgainStartsOverFromItsFirstWait) {
+  auto a = std::make_shared<engine::Sprite>();
+  auto b = std::make_shared<engine::Sprite>();
+  engine::GameObject* icon = Object("Icon");
+  icon->SetActive(false);
+  auto* image = icon->AddComponent<engine::Image>();
+  image->sprite = a;
+  auto* toggle = icon->AddComponent<Toggle_Sprite>();
+  toggle->spritesToToggle = {a, b};
+  toggle->onOffAfterTime = 0.5f;
+  icon->SetActive(true);
+  Frames(26);  // 0.52 s
+  EXPECT_EQ(image->sprite, b);
+  Frames(30);  // 1.12 s: back to the first
+  EXPECT_EQ(image->sprite, a);
+  icon->SetActive(false);
+  Frames(10);  // 1.32 s: hidden across the 1.5 s change of the first run
+  icon->SetActive(true);
+  // Shown again at 1.32 s: the first change comes 0.5 s later, the next 0.5 s after that.
+  const std::pair<int, std::shared_ptr<engine::Sprite>> expected[] = {{20, a}, {27, b}, {52, a}};
+  int done = 0;
+  for (const auto& [frames, sprite] : expected) {
+    Frames(frames - done);
+    done = frames;
+    EXPECT_EQ(image->sprite, sprite) << frames * 0.02f << " s after it was shown again";
+  }
+}
+
 TEST_F(MotionHelpersTest, ToggleOnAnImageAndTooFewSpritesIsReported) {
   auto a = std::make_shared<engine::Sprite>();
   auto b = std::make_shared<engine::Sprite>();
