@@ -45,11 +45,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${GLOOPERY_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${GLOOPERY_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "toy for making soft 3D slimes and squishing them")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "toy for making soft 3D slimes and squishing them\n"
-    "Make soft 3D slimes in a workshop (a kind, a colour, a decoration, a name), keep them in a\n"
-    "catalogue of bowls and open one to play: it dents under the mouse or a finger, springs\n"
-    "back and wobbles, and coins trickle in while a countdown runs. In English or Chinese.")
+# The long description under the summary line, one string (a list would join with ';').
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Make soft 3D slimes in a workshop (a kind, a colour, a decoration, a\n"
+    "name), keep them in a catalogue of bowls and open one to play: it dents\n"
+    "under the mouse or a finger, springs back and wobbles, and coins trickle\n"
+    "in while a countdown runs. In English or Chinese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -30,6 +30,7 @@ done
 
 # Dependencies: computed from the binary (SDL, GLES, SQLite... with their versions), plus
 # the font and the drivers the game opens by name.
+[[ $(dpkg-deb -f "$deb" Description | sed -n 2p) == " Make soft 3D slimes"* ]] || fail "the description lost its lines: $(dpkg-deb -f "$deb" Description)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in fonts-wqy-microhei libegl1 libgl1-mesa-dri 'libsdl2-2.0-0 (>=' 'libsqlite3-0 (>=' 'libc6 (>='; do
   grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
