@@ -131,6 +131,30 @@ TEST_F(LifecycleTest, AnExceptionFromAHookIsLoggedWithItsStackAndTheFrameGoesOn)
   EXPECT_EQ(std::count(events.begin(), events.end(), "r.Update"), 2);
 }
 
+TEST_F(LifecycleTest, ASiblingMovesToItsIndexForwardBackwardOrLast) {
+  // Five children a..e; each case moves one of them and reads the order back. An index past
+  // the end or below zero puts it last.
+  const struct {
+    const char* moved;
+    int index;
+    const char* order;
+  } cases[] = {{"c", 0, "cabde"}, {"a", 3, "bcdae"}, {"b", 1, "abcde"}, {"e", 1, "aebcd"},
+               {"a", 4, "bcdea"}, {"b", 9, "acdeb"}, {"c", -1, "abdec"}, {"e", 4, "abcde"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.moved << " to " << c.index);
+    engine::GameObject* p = scene().CreateObject("p");
+    for (const char* n : {"a", "b", "c", "d", "e"}) p->CreateChild(n);
+    engine::GameObject* moved = p->Find(c.moved);
+    moved->SetSiblingIndex(c.index);
+    std::string order;
+    for (int i = 0; i < p->childCount(); ++i) order += p->GetChild(i)->name;
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(moved->parent(), p);
+    EXPECT_EQ(p->GetChild(moved->GetSiblingIndex()), moved);
+    engine::Destroy(p);
+  }
+}
+
 TEST_F(LifecycleTest, ChildrenKeepSiblingOrderAndMove) {
   engine::GameObject* p = scene().CreateObject("p");
   for (const char* n : {"a", "b", "c"}) p->CreateChild(n);

@@ -100,10 +100,34 @@ int GameObject::GetSiblingIndex() const {
   return -1;
 }
 
+namespace {
+
+// Moves `object` within `list` to `index` (past the end or negative: last) by turning only
+// the span between its old and new places, found by looking outward from the new place:
+// putting n objects in order one after another costs time in proportion to n, not n squared.
+void MoveWithin(std::vector<std::unique_ptr<GameObject>>& list, const GameObject* object, int index) {
+  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(list.size());
+  const std::ptrdiff_t to = index < 0 || index >= count - 1 ? count - 1 : index;
+  std::ptrdiff_t from = -1;
+  for (std::ptrdiff_t d = 0; from < 0 && (to - d >= 0 || to + d < count); ++d) {
+    if (to + d < count && list[to + d].get() == object) from = to + d;
+    else if (d > 0 && to - d >= 0 && list[to - d].get() == object) from = to - d;
+  }
+  assert(from >= 0);
+  if (from < to) {
+    std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+  } else if (from > to) {
+    std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+  }
+}
+
+}  // namespace
+
 void GameObject::SetSiblingIndex(int index) {
   if (GameObject* parent = parent_) {
-    auto owned = parent->ReleaseChild(this);
-    parent->AdoptChild(std::move(owned), index);
+    // Same parent, same scene and the same active state: only the order changes.
+    MoveWithin(parent->children_, this, index);
+    internal::SceneIndex::Changed();
   } else {
     Scene* scene = scene_;
     auto owned = scene->ReleaseRoot(this);
