@@ -9,10 +9,19 @@
 // real time and the main thread's CPU time are both reported, against a 16 ms frame. On
 // llvmpipe the main thread's time includes the driver's work for each draw call.
 // ScrolledListFrameHeadless/N: the same frame on the null backend, nothing drawn.
+// MainSceneLongestFrame/N: the real main scene (its pool sized from the slime file) with N
+// of the player's slimes in the file, on the null backend: the scene's load, the frames up
+// to and through the build, the list opened and scrolled; reports the longest frame, the
+// load's, the build's and the median scrolled frame, in ms of the main thread's CPU time (on a
+// busy shared machine wall time mostly measures the other programs). A file over the game's cap is refused, so its
+// sizes measure the refusal.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -164,8 +173,59 @@ void BM_ScrolledListFrameHeadless(benchmark::State& state) {
   RunListFrames(state);
 }
 
+void BM_MainSceneLongestFrame(benchmark::State& state) {
+  Quiet();
+  engine::Runtime::Get().SetBackend(engine::CreateNullBackend(540, 960));
+  const int slimes = static_cast<int>(state.range(0));
+  WriteSlimes(slimes);
+  double longest = 0.0, scrolled = 0.0, load = 0.0, build = 0.0;
+  for (auto _ : state) {
+    engine::SceneManager::Reset();
+    engine::SceneManager::AddToBuildList("mainScene", [](engine::Scene& scene) { scenes::BuildMainScene(scene); });
+    engine::Runtime& runtime = engine::Runtime::Get();
+    runtime.SetFixedStep(1.0f / 60.0f);
+    std::vector<double> frames;
+    auto timed = [&frames](auto&& step) {
+      auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+      };
+      const double start = now();
+      step();
+      frames.push_back(now() - start);
+    };
+    timed([] { engine::SceneManager::LoadSceneNow("mainScene"); });
+    for (int i = 0; i < 60; ++i) timed([&runtime] { runtime.Step(); });
+    engine::GameObject::Find("mainMenuScript", true)->SendMessage("ClickOnHomeButton");
+    auto* list = engine::GameObject::Find("Slime List", true)->GetComponent<engine::ScrollList>();
+    float step = 0.002f;
+    const std::size_t firstScrolled = frames.size() + 10;
+    for (int i = 0; i < 70; ++i) timed([&] { ScrolledFrame(*list, step); });
+    longest = *std::max_element(frames.begin(), frames.end());
+    load = frames[0];
+    build = *std::max_element(frames.begin() + 1, frames.begin() + 61);
+    std::vector<double> tail(frames.begin() + static_cast<std::ptrdiff_t>(firstScrolled), frames.end());
+    std::nth_element(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(tail.size() / 2), tail.end());
+    scrolled = tail[tail.size() / 2];
+  }
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["scrolled_frame_ms"] = scrolled;
+  state.counters["load_frame_ms"] = load;
+  state.counters["build_frame_ms"] = build;
+  mainMenuScript::dataLoaded = false;
+}
+
 }  // namespace
 
+BENCHMARK(BM_MainSceneLongestFrame)
+    ->Arg(10)
+    ->Arg(10000)
+    ->Arg(24000)
+    ->Arg(100000)
+    ->Arg(370000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCatalogue)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListLayout)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrolledListFrame)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -87,6 +87,12 @@ void SelectionScrollView::UserSlimeBowls() {
       shown.push_back(slime);
     }
     if (shown.empty()) return;
+    if (shown.size() > kMostPlayerSlimesShown) {
+      engine::Log::Warning(fmt::format(
+          "The slime file holds {} of the player's slimes; the catalogue shows the newest {} (the file keeps them all)",
+          shown.size(), kMostPlayerSlimesShown));
+      shown.erase(shown.begin(), shown.end() - static_cast<std::ptrdiff_t>(kMostPlayerSlimesShown));
+    }
 
     TakeHeader(kCreatedTitle);
     FillRowsOfTwo(shown, [this](bowlOfSlime& bowl, const auto& slime) { FillUserBowl(bowl, slime); });

@@ -26,6 +26,10 @@ class SelectionScrollView : public engine::Component {
   static constexpr const char* kTitleSuffix = " Slimes";
   // Seconds of game time between the first showing and the build.
   static constexpr float kBuildDelay = 0.5f;
+  // The most of the player's slimes the list shows (the newest, in the file's order): the
+  // catalogue the game promises at 60 frames a second, built in one frame. The slime file
+  // keeps every slime; a longer list is said in the log.
+  static constexpr std::size_t kMostPlayerSlimesShown = 10000;
 
   // Pool of rows (each with a SlimesRow), all inactive in the scene; taken in order.
   std::vector<engine::Ref<engine::GameObject>> rowSlime;

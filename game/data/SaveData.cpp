@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -23,12 +24,16 @@ namespace {
 
 // Plain reads of a regular file only, so a failed read (a folder in the way, a bad disk) is
 // reported as what it is instead of coming back as a short or empty text, and a pipe in the
-// way cannot hang the frame. The cap is far above any player's collection (a slime takes
-// about 160 bytes) and keeps a huge file from taking the machine's memory.
-constexpr std::size_t kMaxSlimeFileBytes = 64u << 20;
-
+// way cannot hang the frame. A file over the cap is refused before a byte is read.
 std::string ReadWholeFile(const std::string& path) {
-  return engine::ReadRegularFile(path, kMaxSlimeFileBytes, "the slime file");
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<unsigned long long>(st.st_size) > SaveData::kMaxFileBytes)
+    throw std::runtime_error(fmt::format(
+        "the slime file is {:.1f} MiB, more than the {} MiB the game reads (about 24,000 slimes); it is left as it "
+        "is and kept aside whole before the next save",
+        static_cast<double>(st.st_size) / (1u << 20), SaveData::kMaxFileBytes >> 20));
+  return engine::ReadRegularFile(path, SaveData::kMaxFileBytes, "the slime file");
 }
 
 // The file this process last read or wrote whole and well. A file still exactly that one (same

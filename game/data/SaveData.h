@@ -3,6 +3,7 @@
 // change is a whole-file read-modify-write: LoadSlimes, change the root, SaveSlimes.
 // Errors are reported by mail ("LoadCharacter", "SaveCharacter") and never thrown.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,11 @@
 class SaveData : public engine::Component {
  public:
   inline static const char* kFileName = "CharacterData.txt";
+  // The largest slime file the game reads: 4 MiB, about 24,000 slimes at the 170 bytes or so
+  // the game writes for one (the catalogue shows 10,000), read in about 25 ms. A larger file
+  // is reported as too large and left as it is; the next save keeps it aside whole first, so
+  // nothing in it is lost, and no frame waits for a file without end.
+  static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
   // The slime file's full path; set again at every save and load.
   static std::string dataPath;

@@ -239,13 +239,15 @@ GameObject* BuildCatalogue(GameObject& canvas, int rowPool, SelectionScrollView*
   return panel;
 }
 
-// How many slimes of the player's the slime file holds, so the list has a row for each pair;
-// an unreadable file counts none (the catalogue's own read reports it).
+// How many slimes of the player's the list shows, so it has a row for each pair: those of
+// the slime file, at most the most the list shows; an unreadable or too large file counts
+// none (the catalogue's own read reports it).
 int PlayerSlimesInFile() {
   try {
-    const std::string text = engine::ReadRegularFile(SaveData::DefaultPath(), 64u << 20, "the slime file");
+    const std::string text = engine::ReadRegularFile(SaveData::DefaultPath(), SaveData::kMaxFileBytes, "the slime file");
     const UserSlimes root = ReadSlimeFile(text);
-    return root.UserCreatedSlimes ? static_cast<int>(root.UserCreatedSlimes->size()) : 0;
+    const std::size_t count = root.UserCreatedSlimes ? root.UserCreatedSlimes->size() : 0;
+    return static_cast<int>(std::min(count, SelectionScrollView::kMostPlayerSlimesShown));
   } catch (const std::exception&) {
     return 0;
   }

@@ -5,6 +5,32 @@
 
 using Rows = std::vector<std::string>;
 
+TEST_F(CatalogueTest, MoreSlimesThanTheListShowsLeaveTheOldestOutSayItAndTheFileKeepsThemAll) {
+  const std::size_t most = SelectionScrollView::kMostPlayerSlimesShown;
+  Build(2, static_cast<int>(most / 2 + 4));
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < most + 3; ++i) records.push_back(Record("s" + std::to_string(i), 0, 0));
+  WriteSlimes(records);
+  ShowAndBuild();
+
+  ASSERT_TRUE(mainMenuScript::dataLoaded);
+  EXPECT_EQ(view->slimeIndex, static_cast<int>(most / 2)) << "a row for each pair of the newest";
+  const Rows shown = Shown();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[1], "R:s3|s4");
+  EXPECT_EQ(shown.back(), "R:s" + std::to_string(most + 1) + "|s" + std::to_string(most + 2));
+  EXPECT_TRUE(Logged("The slime file holds 10003 of the player's slimes; the catalogue shows the newest 10000 "
+                     "(the file keeps them all)"));
+  EXPECT_EQ(view->userSlimes->UserCreatedSlimes->size(), most + 3);
+
+  // Opening one saves the file with every slime still in it.
+  view->rowSlime[0].Get()->GetComponent<SlimesRow>()->slimeObj1.Get()->OnBtnClick();
+  const auto back = SaveData::LoadSlimes();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->UserCreatedSlimes->size(), most + 3);
+  EXPECT_EQ(back->SelectedSlime->slimeName, "s3");
+}
+
 TEST_F(CatalogueTest, ThreePlayerSlimesTakeOneHeaderAndTwoRowsBeforeTheReadyMadeGroups) {
   Build();
   view->definedSlimes.push_back(Category(SlimeType::Lava, {{0, 0}, {1, 0}}));

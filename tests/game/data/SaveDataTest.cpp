@@ -132,6 +132,29 @@ TEST_F(SaveDataTest, ABrokenFileIsReportedLeftAloneAndKeptAsideBeforeTheNextSave
   EXPECT_TRUE(ErrorsNaming("SaveCharacter").empty());
 }
 
+TEST_F(SaveDataTest, AFileOverTheCapIsRefusedUnreadLeftAsItIsAndKeptAsideWholeBeforeTheNextSave) {
+  // Valid slimes, one byte more than the game reads: reading it would hold a frame for long.
+  const std::string one = WriteSlimeFile(RootWith(1, "Big"));
+  std::string big = R"({"UserCreatedSlimes":[)";
+  const std::string record = one.substr(one.find('[') + 1, one.find(']') - one.find('[') - 1);
+  while (big.size() < SaveData::kMaxFileBytes) big += record + ",";
+  big += record + "]}";
+  big.resize(SaveData::kMaxFileBytes + 1, ' ');
+  WriteText(file, big);
+
+  EXPECT_EQ(SaveData::LoadSlimes(), nullptr);
+  const auto errors = ErrorsNaming("LoadCharacter");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("more than the 4 MiB the game reads"), std::string::npos) << errors[0];
+  EXPECT_EQ(ReadText(file), big) << "a refused file is left as it is";
+
+  SaveData::SaveSlimes(RootWith(1, "New"));
+  const auto kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadText(kept[0]), big) << "the big file is kept whole";
+  ASSERT_NE(SaveData::LoadSlimes(), nullptr);
+}
+
 TEST_F(SaveDataTest, AnEmptyFileIsReportedButHoldsNothingToKeep) {
   WriteText(file, "");
   EXPECT_EQ(SaveData::LoadSlimes(), nullptr);
