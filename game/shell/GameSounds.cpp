@@ -1,5 +1,6 @@
 #include "game/shell/GameSounds.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "game/data/Coins.h"
 #include "game/data/PrefKeys.h"
@@ -19,7 +20,16 @@ void GameSounds::Start() {
 }
 
 void GameSounds::Update() {
-  if (engine::AudioSource* source = music.Get()) source->mute = prefs::Has(prefs::kMusic) && prefs::Get(prefs::kMusic) == 0;
+  engine::AudioSource* source = music.Get();
+  if (!source) return;
+  if (!source->clip && !musicClip.empty()) {
+    if (auto clip = engine::Resources::LoadClip(musicClip)) {
+      source->clip = std::move(clip);
+      source->loop = true;
+      source->Play();
+    }
+  }
+  source->mute = prefs::Has(prefs::kMusic) && prefs::Get(prefs::kMusic) == 0;
 }
 
 void GameSounds::OnDestroy() { SetPaymentListener({}); }

@@ -3,6 +3,8 @@
 // payment. Its object survives scene loads; the listener volume (the sound switch) governs
 // both, and "music" 0 silences the music.
 
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -11,6 +13,9 @@ class GameSounds : public engine::Component {
  public:
   // Loops while the game runs.
   engine::Ref<engine::AudioSource> music;
+  // The music's clip by name, when it may come a few frames after the start (it is made
+  // beside them): the music starts once the resources have it.
+  std::string musicClip;
   // Played once per payment.
   engine::Ref<engine::AudioSource> coin;
 

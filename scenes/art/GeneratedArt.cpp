@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "scenes/art/BodyArt.h"
 #include "scenes/art/GeneratedSounds.h"
 #include "scenes/art/InterfaceArt.h"
@@ -93,6 +102,90 @@ std::vector<Job> PictureJobs() {
 
 double LastGenerationMilliseconds() { return lastMs; }
 
+namespace {
+
+// On one core the music takes longer to make than every picture together, so it is made
+// beside the first frames instead of before them: on a thread of its own (its pieces spread
+// over a few more), at a low priority so that the pictures and the frames go first, once a
+// process. The first frame after it is done registers "music". Quitting stops it at once.
+class MusicMaker {
+ public:
+  static MusicMaker& Get() {
+    // The score first, so that it outlives the maker (and its thread) at exit.
+    (void)MusicScore();
+    static MusicMaker maker;
+    return maker;
+  }
+  ~MusicMaker() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  void Start() {
+    std::call_once(started_, [this] { thread_ = std::thread([this] { Make(); }); });
+  }
+  // The finished music, or none yet.
+  std::shared_ptr<engine::AudioClip> Ready() {
+    std::lock_guard lock(mutex_);
+    return clip_;
+  }
+  std::shared_ptr<engine::AudioClip> Wait() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return clip_ != nullptr; });
+    return clip_;
+  }
+
+ private:
+  MusicMaker() = default;
+  static void LowerPriority() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Linux gives each thread its own niceness; the helpers started below inherit it.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+  }
+  void Make() {
+    const auto start = std::chrono::steady_clock::now();
+    LowerPriority();
+    std::vector<MusicPiece> pieces(kMusicPieces);
+    std::atomic<int> next{0};
+    auto work = [&] {
+      for (int i = next++; i < kMusicPieces && !stop_; i = next++) pieces[i] = MakeMusicPiece(i, &stop_);
+    };
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned helpers = std::min<unsigned>(cores > 1 ? cores - 1 : 0, kMusicPieces - 1);
+    std::vector<std::thread> helperThreads;
+    for (unsigned t = 0; t < helpers; ++t) helperThreads.emplace_back(work);
+    work();
+    for (auto& t : helperThreads) t.join();
+    if (stop_) return;
+    auto clip = JoinMusic(pieces);
+    {
+      std::lock_guard lock(mutex_);
+      clip_ = clip;
+    }
+    done_.notify_all();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    engine::Runtime::Get().PostToMainThread([clip, ms] {
+      engine::Resources::RegisterClip("music", clip);
+      engine::Log::Message(fmt::format("Art: made the music ({:.0f} s) in {:.1f} ms beside the first frames",
+                                       clip->length(), ms));
+    });
+  }
+
+  std::once_flag started_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::shared_ptr<engine::AudioClip> clip_;
+};
+
+}  // namespace
+
+void WaitForMusic() {
+  MusicMaker::Get().Start();
+  engine::Resources::RegisterClip("music", MusicMaker::Get().Wait());
+}
+
 }  // namespace art
 
 void RegisterGeneratedArt() {
@@ -104,22 +197,18 @@ void RegisterGeneratedArt() {
   std::vector<Job> jobs = PictureJobs();
   const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u));
   std::vector<std::vector<Picture>> results(jobs.size());
-  // The music's pieces first (the longest jobs), then the short sounds, then the pictures.
-  std::shared_ptr<engine::AudioClip> clips[4];
-  std::vector<MusicPiece> music(kMusicPieces);
-  constexpr std::size_t kSoundJob = kMusicPieces;
-  const std::size_t allJobs = kSoundJob + 1 + jobs.size();
+  MusicMaker::Get().Start();
+  std::shared_ptr<engine::AudioClip> clips[3];
+  const std::size_t soundJob = jobs.size(), allJobs = jobs.size() + 1;
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < allJobs; i = next++) {
-      if (i < kSoundJob) {
-        music[i] = MakeMusicPiece(static_cast<int>(i));
-      } else if (i == kSoundJob) {
+      if (i == soundJob) {
         clips[0] = MakeClickSound();
         clips[1] = MakeSquishSound();
         clips[2] = MakeCoinSound();
       } else {
-        results[i - kSoundJob - 1] = jobs[i - kSoundJob - 1]();
+        results[i] = jobs[i]();
       }
     }
   };
@@ -127,7 +216,6 @@ void RegisterGeneratedArt() {
   for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
   work();
   for (auto& t : threads) t.join();
-  clips[3] = JoinMusic(music);
 
   for (auto& group : results)
     for (auto& picture : group) {
@@ -136,8 +224,10 @@ void RegisterGeneratedArt() {
       sprite->border = picture.border;
       engine::Resources::RegisterSprite(picture.name, sprite);
     }
-  const char* clipNames[4] = {"click", "squish", "coin", "music"};
-  for (int i = 0; i < 4; ++i) engine::Resources::RegisterClip(clipNames[i], clips[i]);
+  const char* clipNames[3] = {"click", "squish", "coin"};
+  for (int i = 0; i < 3; ++i) engine::Resources::RegisterClip(clipNames[i], clips[i]);
+  // Made once a process: a later call (a test's) finds it done.
+  if (auto music = MusicMaker::Get().Ready()) engine::Resources::RegisterClip("music", music);
 
   lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   engine::Log::Message(fmt::format("Art: generated pictures and sounds in {:.1f} ms", lastMs));

@@ -11,7 +11,8 @@
 //            "ui/icon_sound_on", "ui/icon_sound_off", "ui/icon_star", "ui/icon_more"
 //   texture  "bowl/surface"       glazed surface of the 3D bowl
 //   sprites  "My/Textrues/8", "My/Textrues/12", "My/Textrues/16", "My/Textrues/17" age badges
-//   clips    "click", "squish", "coin", "music" (a minute in four sections, looping)
+//   clips    "click", "squish", "coin"; "music" (a minute in four sections, looping) is made
+//            beside the first frames and registered by the first frame after it is done
 // Every texture is also registered as a sprite of the same name.
 
 #include <array>
@@ -34,5 +35,7 @@ inline constexpr std::array<int, 4> kAgeRatings = {8, 12, 16, 17};
 
 // Milliseconds the last RegisterGeneratedArt took.
 double LastGenerationMilliseconds();
+// Waits until the music is made and registers it now (tests, and whoever needs it at once).
+void WaitForMusic();
 
 }  // namespace art

@@ -385,7 +385,7 @@ int MusicSectionOf(float beat) {
   return std::clamp(bar / kMusicBarsPerSection, 0, kMusicSections - 1);
 }
 
-MusicPiece MakeMusicPiece(int piece) {
+MusicPiece MakeMusicPiece(int piece, const std::atomic<bool>* stop) {
   constexpr int kBarsPerPiece = kMusicBars / kMusicPieces;
   static_assert(kBarsPerPiece * kMusicPieces == kMusicBars, "the pieces share out the bars");
   const float firstBeat = static_cast<float>(piece * kBarsPerPiece * kMusicBeatsPerBar);
@@ -401,6 +401,7 @@ MusicPiece MakeMusicPiece(int piece) {
   for (std::size_t i = 0; i < score.size(); ++i) {
     const MusicNote& n = score[i];
     if (n.beat < firstBeat || n.beat >= endBeat) continue;
+    if (stop && stop->load(std::memory_order_relaxed)) break;
     float* at = out.mix.data() + (SampleOfBeat(n.beat) - out.firstSample);
     const float amp = PartLevel(n.part) * n.velocity;
     if (IsDrum(n.part))

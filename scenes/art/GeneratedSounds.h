@@ -5,6 +5,7 @@
 // Every clip peaks at the same level, 1 dB under full scale, so no sample is ever cut flat;
 // how loud each sits against the others is its sources' volume (the k...Volume below).
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,8 @@ struct MusicPiece {
   int firstSample = 0;
   std::vector<float> mix;
 };
-MusicPiece MakeMusicPiece(int piece);
+// With `stop`, the piece ends early (unfinished) once it is set.
+MusicPiece MakeMusicPiece(int piece, const std::atomic<bool>* stop = nullptr);
 // Lays the pieces over one another (the tails past the end wrap to the start) and levels the
 // whole at the clips' peak.
 std::shared_ptr<engine::AudioClip> JoinMusic(const std::vector<MusicPiece>& pieces);

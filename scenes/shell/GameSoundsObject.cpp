@@ -11,6 +11,7 @@ void EnsureGameSounds(engine::Scene& scene) {
   if (engine::FindObjectOfType<GameSounds>()) return;
   engine::GameObject* object = scene.CreateObject("Game Sounds");
   auto* music = object->AddComponent<engine::AudioSource>();
+  // Made beside the first frames: it may not be there yet, and then starts when it is.
   music->clip = engine::Resources::LoadClip("music");
   music->volume = art::kMusicVolume;
   auto* coin = object->AddComponent<engine::AudioSource>();
@@ -18,6 +19,7 @@ void EnsureGameSounds(engine::Scene& scene) {
   coin->volume = art::kCoinVolume;
   auto* sounds = object->AddComponent<GameSounds>();
   sounds->music = music;
+  sounds->musicClip = "music";
   sounds->coin = coin;
 }
 

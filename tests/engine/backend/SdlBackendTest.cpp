@@ -39,6 +39,7 @@ class SdlBackendTest : public ::testing::Test {
     // Listening from before the window opens, so that what opening it says is heard too.
     logId_ = engine::Log::Subscribe([this](const engine::LogEntry& e) { log_.push_back(e); });
     RegisterGeneratedArt();
+    art::WaitForMusic();
     if (!StartOffscreenRenderer(options_)) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
   }
   void TearDown() override {

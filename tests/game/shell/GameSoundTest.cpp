@@ -2,6 +2,7 @@
 
 #include "ShellFixture.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
 #include "game/data/Coins.h"
 #include "game/data/PrefKeys.h"
@@ -65,6 +66,23 @@ TEST_F(GameSoundTest, EveryPaymentPlaysTheCoinSoundAndSpendingDoesNot) {
   engine::Destroy(object);
   Frames(1);
   EXPECT_EQ(AddCoins(5), 5);
+}
+
+TEST_F(GameSoundTest, MusicMadeAfterTheStartPlaysOnceItIsThere) {
+  engine::GameObject* object = scene().CreateObject("Game Sounds");
+  auto* music = object->AddComponent<engine::AudioSource>();
+  auto* sounds = object->AddComponent<GameSounds>();
+  sounds->music = music;
+  sounds->musicClip = "late music";
+  Frames(3);
+  EXPECT_FALSE(music->isPlaying());
+  engine::Resources::RegisterClip("late music", Clip("late music"));
+  Frames(1);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(music->loop);
+  Frames(5);
+  EXPECT_GT(music->time(), 0.05f) << "started once, not again every frame";
+  engine::Resources::Reset();
 }
 
 }  // namespace

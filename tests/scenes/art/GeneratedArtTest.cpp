@@ -21,6 +21,7 @@ class GeneratedArtTest : public ::testing::Test {
   void SetUp() override {
     Resources::Reset();
     RegisterGeneratedArt();
+    art::WaitForMusic();
   }
   void TearDown() override { Resources::Reset(); }
 
