@@ -134,9 +134,11 @@ void StillSurfaces::FindMovingArea(const DrawList& list) {
     movingArea_ = {0, 0, view_.width, view_.height};
     return;
   }
-  // A pixel of margin for rounding at the edges.
-  const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0), glm::ivec2(view_.width, view_.height));
-  const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil(hi)) + 1, glm::ivec2(0), glm::ivec2(view_.width, view_.height));
+  // A margin for rounding at the edges and for the strip that smooths an outline.
+  const glm::ivec2 from =
+      glm::clamp(glm::ivec2(glm::floor(lo)) - kMovingAreaMargin, glm::ivec2(0), glm::ivec2(view_.width, view_.height));
+  const glm::ivec2 to =
+      glm::clamp(glm::ivec2(glm::ceil(hi)) + kMovingAreaMargin, glm::ivec2(0), glm::ivec2(view_.width, view_.height));
   movingArea_ = to.x > from.x && to.y > from.y ? glm::ivec4(from, to - from) : glm::ivec4(0);
 }
 

@@ -28,6 +28,9 @@ class StillSurfaces {
   // Frames a surface must stay unchanged before it goes into the picture: a body that rests
   // for a moment between two drags is not worth a new picture.
   static constexpr int kFramesStill = 8;
+  // Pixels the moving area reaches past the moving surfaces' bounds on screen: rounding, and
+  // the pixel-wide strip that smooths their outlines.
+  static constexpr int kMovingAreaMargin = 3;
 
   // Takes this frame's draw list (its opaque items).
   void Update(const FrameView& view, const DrawList& list);

@@ -86,6 +86,7 @@ class SdlBackendTest : public ::testing::Test {
 
   // Below, next to the tests that use it.
   void ExpectFramesOverThePictureToLookAsIfDrawnWhole();
+  int OutlineColumnsInBetween();
 
   std::vector<engine::LogEntry> log_;
   // The window the tests draw in; a fixture of its own may change it before SetUp.
@@ -223,6 +224,66 @@ TEST_F(SdlBackendStillDepthsDrawnTest, FramesOverThePictureOfTheStillSurfacesLoo
   bool depthsDrawn = false;
   for (const auto& [name, times] : passes.passes) depthsDrawn = depthsDrawn || name == "still picture: depth";
   EXPECT_TRUE(depthsDrawn) << "the frames over the picture drew the still depths";
+}
+
+// A white slanted square over the background: where the frame is not multisampled (software
+// GL here) its outline is smoothed, the pixels along it mixing white with what lies behind;
+// with the smoothing off every pixel is one or the other.
+int SdlBackendTest::OutlineColumnsInBetween() {
+  engine::SceneManager::AddToBuildList("square", [](engine::Scene& scene) {
+    GameObject* eye = scene.CreateObject("Camera");
+    eye->tag = "MainCamera";
+    eye->transform().localPosition = {0.0f, 0.0f, -10.0f};
+    eye->AddComponent<engine::Camera>();
+    GameObject* square = scene.CreateObject("Square");
+    square->transform().SetLocalEulerAngles({0.0f, 0.0f, 17.0f});
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    square->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+    auto white = std::make_shared<engine::Material>();
+    white->lit = false;
+    white->doubleSided = true;
+    square->AddComponent<engine::MeshRenderer>()->sharedMaterials = {white};
+  });
+  engine::SceneManager::LoadSceneNow("square");
+  Texture2D frame = Frame();
+  // Down each column across the square's top side, from the sky to the first white pixel:
+  // the pixel before it is in between when it is far from both.
+  auto* camera = engine::Camera::main();
+  const glm::vec3 corner = Find("Square")->transform().TransformPoint({-2, 2, 0});
+  const glm::vec3 other = Find("Square")->transform().TransformPoint({2, 2, 0});
+  const glm::vec3 a = camera->WorldToScreenPoint(corner), b = camera->WorldToScreenPoint(other);
+  int columns = 0, inBetween = 0;
+  for (int x = static_cast<int>(std::min(a.x, b.x)) + 10; x < static_cast<int>(std::max(a.x, b.x)) - 10; ++x) {
+    const float edge = a.y + (b.y - a.y) * (static_cast<float>(x) + 0.5f - a.x) / (b.x - a.x);
+    const Rgb sky = At(frame, {x + 0.5f, edge + 6.0f});
+    for (int y = static_cast<int>(edge) + 4; y > static_cast<int>(edge) - 4; --y) {
+      const Rgb p = At(frame, {x + 0.5f, y + 0.5f});
+      if (p.r + p.g + p.b < 3 * 250) continue;
+      ++columns;
+      const Rgb before = At(frame, {x + 0.5f, y + 1.5f});
+      const int fromSky = std::abs(before.r - sky.r) + std::abs(before.g - sky.g) + std::abs(before.b - sky.b);
+      const int fromWhite = 3 * 255 - before.r - before.g - before.b;
+      if (fromSky > 12 && fromWhite > 12) ++inBetween;
+      break;
+    }
+  }
+  EXPECT_GT(columns, 100) << "the square's top side is on screen";
+  return columns > 0 ? 100 * inBetween / columns : 0;
+}
+
+TEST_F(SdlBackendTest, OutlinesAreSmoothedWithoutMultisampling) {
+  EXPECT_GT(OutlineColumnsInBetween(), 50) << "per cent of the columns along the outline";
+}
+
+class SdlBackendRawEdgesTest : public SdlBackendTest {
+ protected:
+  SdlBackendRawEdgesTest() { options_.smoothEdges = false; }
+};
+
+TEST_F(SdlBackendRawEdgesTest, OutlinesAreLeftAsTheyRasterizeWithTheSmoothingOff) {
+  EXPECT_LT(OutlineColumnsInBetween(), 10) << "per cent of the columns along the outline";
 }
 
 TEST_F(SdlBackendTest, TextsInLatinAndChineseAreDrawnInTheirRectangles) {

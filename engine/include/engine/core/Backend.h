@@ -66,6 +66,9 @@ struct WindowOptions {
   // frame instead of copied, as where the window's depth format differs from the picture's
   // (tests take that path on a window whose depths could be copied).
   bool copyStillDepths = true;
+  // Off: a renderer without multisampling (software GL) leaves outlines as they rasterize
+  // instead of smoothing them with a pixel-wide blended strip along each.
+  bool smoothEdges = true;
 };
 // A real window with OpenGL ES 3.0 and SDL audio; nullptr (with a logged reason) when no
 // window can be made.

@@ -1,7 +1,9 @@
 #pragma once
 // Where a frame is drawn: an off-screen buffer with 4x multisampling on hardware GPUs, or
 // straight into the window's back buffer for a software rasterizer, which a copy of every
-// frame would cost several milliseconds. Reads the last frame back either way.
+// frame would cost several milliseconds (and multisampling five times the frame: its
+// outlines are smoothed by strips instead, render/SilhouetteFringe.h). Reads the last frame
+// back either way.
 
 #include "engine/render/Texture.h"
 

@@ -58,10 +58,11 @@ GLuint Link(const char* prefix, const char* vertex, const char* fragment, const 
 }  // namespace
 
 bool GlPrograms::Build() {
-  static const char* const kVersion = "#version 300 es\n";
+  // The depth pass shares the mesh's vertex stage, without the outline strip's extras.
+  static const char* const kDepthPrefix = "#version 300 es\n#define FRINGE 0\n";
   quad.id = Link(nullptr, shaders::kQuadVertex, shaders::kQuadFragment, "quad");
   background.id = Link(nullptr, shaders::kBackgroundVertex, shaders::kBackgroundFragment, "background");
-  depth.id = Link(kVersion, shaders::kMeshVertex, shaders::kDepthFragment, "depth");
+  depth.id = Link(kDepthPrefix, shaders::kMeshVertex, shaders::kDepthFragment, "depth");
   if (!quad.id || !background.id || !depth.id) return false;
   quad.mvp = glGetUniformLocation(quad.id, "uMvp");
   quad.tex = glGetUniformLocation(quad.id, "uTex");
@@ -77,13 +78,13 @@ MeshProgram* GlPrograms::Mesh(int features) {
   MeshProgram& p = mesh_[features & (MeshProgram::kVariants - 1)];
   if (p.id) return &p;
   if (p.failed) return nullptr;
-  char prefix[160];
+  char prefix[192];
   auto on = [features](int bit) { return (features & bit) ? 1 : 0; };
   std::snprintf(prefix, sizeof prefix,
                 "#version 300 es\n#define LIT %d\n#define LAYER %d\n#define BLENDED %d\n#define METAL %d\n"
-                "#define SPARKLE %d\n",
+                "#define SPARKLE %d\n#define FRINGE %d\n",
                 on(MeshProgram::kLit), on(MeshProgram::kLayer), on(MeshProgram::kBlended), on(MeshProgram::kMetal),
-                on(MeshProgram::kSparkle));
+                on(MeshProgram::kSparkle), on(MeshProgram::kFringe));
   p.id = Link(prefix, shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
   if (!p.id) {
     p.failed = true;
@@ -108,6 +109,7 @@ MeshProgram* GlPrograms::Mesh(int features) {
   p.layerUvTransform = at("uLayerUvTransform");
   p.layerSurface = at("uLayerSurface");
   p.finish = at("uFinish");
+  p.pixelToClip = at("uPixelToClip");
   p.frameSet = 0;
   return &p;
 }

@@ -9,14 +9,15 @@ namespace engine {
 
 struct MeshProgram {
   // Feature bits of a build.
-  static constexpr int kLit = 1, kLayer = 2, kBlended = 4, kMetal = 8, kSparkle = 16, kVariants = 32;
+  // kFringe: the strip along an outline (render/SilhouetteFringe.h), its coverage as alpha.
+  static constexpr int kLit = 1, kLayer = 2, kBlended = 4, kMetal = 8, kSparkle = 16, kFringe = 32, kVariants = 64;
 
   unsigned id = 0;
   bool failed = false;
   std::uint64_t frameSet = 0;  // the frame whose shared uniforms it holds
   int model = -1, viewProj = -1, normalMat = -1, uvTransform = -1, tex = -1, color = -1, lightTo = -1,
       lightColor = -1, ambient = -1, cameraPos = -1, surface = -1, rimLight = -1, layerTex = -1, layerColor = -1,
-      layerUvTransform = -1, layerSurface = -1, finish = -1;
+      layerUvTransform = -1, layerSurface = -1, finish = -1, pixelToClip = -1;
 };
 
 struct DepthProgram {
@@ -41,7 +42,7 @@ struct GlPrograms {
 
   // Needs a current context. False (logged) when one does not compile or link.
   bool Build();
-  // The mesh program with `features` (kLit | kLayer | kBlended | kMetal | kSparkle), built on first use; null
+  // The mesh program with `features` (kLit | kLayer | kBlended | kMetal | kSparkle | kFringe), built on first use; null
   // (logged once) when it does not compile.
   MeshProgram* Mesh(int features);
   void Release();

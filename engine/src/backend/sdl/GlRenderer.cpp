@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -27,6 +28,23 @@ bool GlRenderer::Init() {
   textures_.Init();
   quads_.Init(programs_.quad, textures_.white());
   glGenVertexArrays(1, &emptyVao_);
+  // The outline strips: position, normal, uv, then the offset out and the coverage.
+  glGenVertexArrays(1, &fringeVao_);
+  glGenBuffers(1, &fringeVbo_);
+  glBindVertexArray(fringeVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fringeVbo_);
+  static_assert(sizeof(FringeVertex) == 11 * sizeof(float));
+  const GLsizei stride = sizeof(FringeVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FringeVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FringeVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FringeVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FringeVertex, offset)));
+  glBindVertexArray(0);
+  fringeBytes_ = 0;
   text_.Init();
   ready_ = true;
   return true;
@@ -41,7 +59,10 @@ void GlRenderer::Release() {
   still_.Forget();
   quads_.Release();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-  emptyVao_ = 0;
+  if (fringeVao_) glDeleteVertexArrays(1, &fringeVao_);
+  if (fringeVbo_) glDeleteBuffers(1, &fringeVbo_);
+  emptyVao_ = fringeVao_ = fringeVbo_ = 0;
+  fringeBytes_ = 0;
   programs_.Release();
   ready_ = false;
 }
@@ -133,7 +154,31 @@ void GlRenderer::RenderFrame(int width, int height) {
       glDisable(GL_SCISSOR_TEST);
       MarkPass("still picture: depth");
     }
+    const bool smooth = SmoothingEdges();
+    // Over the picture, what the moving surfaces cover is marked: the still surfaces'
+    // outlines, smoothed in the picture over what lay behind them there, are smoothed again
+    // over the moving surfaces that now lie behind them.
+    const bool markMoving = smooth && keepStill;
+    if (markMoving) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilMask(0xff);
+      glStencilFunc(GL_ALWAYS, 1, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
     DrawOpaque(keepStill);
+    if (markMoving) glDisable(GL_STENCIL_TEST);
+    if (smooth) {
+      DrawFringes([&](std::size_t i) { return !keepStill || !still_.still(i); });
+      if (markMoving) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, 1, 0xff);
+        DrawFringes([&](std::size_t i) { return still_.still(i); });
+        glStencilMask(0xff);
+        glDisable(GL_STENCIL_TEST);
+      }
+      MarkPass("outlines smoothed");
+    }
     DrawBlended();
     MarkPass("blended");
   }
@@ -144,6 +189,7 @@ void GlRenderer::RenderFrame(int width, int height) {
   text_.EndFrame();
   if (frame_ % 120 == 0 || internal::TakeUnloadUnusedAssetsRequest()) {
     meshes_.PurgeExpired();
+    fringe_.PurgeExpired();
     textures_.PurgeExpired();
     drawList_.PurgeExpired();
   }
@@ -166,6 +212,47 @@ void GlRenderer::DrawStillPicture(const FrameView& view) {
   const auto& items = drawList_.items();
   for (std::size_t i = 0; i < drawList_.opaqueCount(); ++i)
     if (still_.still(i)) DrawMesh(items[i], false);
+  if (SmoothingEdges()) DrawFringes([&](std::size_t i) { return still_.still(i); });
+}
+
+template <class Wanted>
+void GlRenderer::DrawFringes(Wanted wanted) {
+  const auto& items = drawList_.items();
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // Over what lies behind the outline, never over the surface in front of it.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  for (std::size_t i = 0; i < drawList_.opaqueCount(); ++i)
+    if (wanted(i)) DrawFringe(items[i]);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::DrawFringe(const DrawItem& item) {
+  const std::shared_ptr<Mesh>& mesh = item.filter->drawnMesh();
+  if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
+  MeshProgram* program = programs_.Mesh(FeaturesOf(item, false) | MeshProgram::kFringe);
+  if (!program) return;
+  const glm::mat4 model = item.filter->transform().LocalToWorldMatrix();
+  const std::vector<FringeVertex>& strip =
+      fringe_.Build(mesh, model, viewProj_, view_.width, view_.height, !item.surface().doubleSided);
+  if (strip.empty()) return;
+  MeshProgram& p = *program;
+  glUseProgram(p.id);
+  SetFrameUniforms(p);
+  SetSurface(p, item, model);
+  glBindVertexArray(fringeVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fringeVbo_);
+  const std::size_t bytes = strip.size() * sizeof(FringeVertex);
+  if (bytes > fringeBytes_) {
+    fringeBytes_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fringeBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), strip.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(strip.size()));
 }
 
 void GlRenderer::DrawBackground(const FrameView& view) {
@@ -193,6 +280,8 @@ void GlRenderer::SetFrameUniforms(MeshProgram& p) {
   glUniform3fv(p.cameraPos, 1, glm::value_ptr(view_.eye));
   glUniform1i(p.tex, 0);
   glUniform1i(p.layerTex, 1);
+  if (p.pixelToClip >= 0)
+    glUniform2f(p.pixelToClip, 2.0f / static_cast<float>(view_.width), 2.0f / static_cast<float>(view_.height));
 }
 
 void GlRenderer::DrawOpaque(bool skipStill) {
@@ -240,17 +329,20 @@ void SetFaceCulling(const Material& material) {
 
 }  // namespace
 
+int GlRenderer::FeaturesOf(const DrawItem& item, bool blended) const {
+  const Material& material = item.surface();
+  int features = blended ? MeshProgram::kBlended : 0;
+  if (material.lit) {
+    features |= MeshProgram::kLit | (item.layerSurface() ? MeshProgram::kLayer : 0);
+    features |= (material.metallic > 0.0f ? MeshProgram::kMetal : 0) | (material.sparkle > 0.0f ? MeshProgram::kSparkle : 0);
+  }
+  return features;
+}
+
 void GlRenderer::DrawMesh(const DrawItem& item, bool blended) {
   const std::shared_ptr<Mesh>& mesh = item.filter->drawnMesh();
   if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
-  const Material& material = item.surface();
-  const Material* layer = item.layerSurface();
-  int features = blended ? MeshProgram::kBlended : 0;
-  if (material.lit) {
-    features |= MeshProgram::kLit | (layer ? MeshProgram::kLayer : 0);
-    features |= (material.metallic > 0.0f ? MeshProgram::kMetal : 0) | (material.sparkle > 0.0f ? MeshProgram::kSparkle : 0);
-  }
-  MeshProgram* program = programs_.Mesh(features);
+  MeshProgram* program = programs_.Mesh(FeaturesOf(item, blended));
   if (!program) return;
   const int indexCount = meshes_.Bind(mesh);  // stays bound for the draw
   if (indexCount == 0) return;
@@ -258,6 +350,14 @@ void GlRenderer::DrawMesh(const DrawItem& item, bool blended) {
   glUseProgram(p.id);
   SetFrameUniforms(p);
   const glm::mat4 model = item.filter->transform().LocalToWorldMatrix();
+  SetSurface(p, item, model);
+  SetFaceCulling(item.surface());
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::SetSurface(MeshProgram& p, const DrawItem& item, const glm::mat4& model) {
+  const Material& material = item.surface();
+  const Material* layer = item.layerSurface();
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
@@ -277,10 +377,8 @@ void GlRenderer::DrawMesh(const DrawItem& item, bool blended) {
     glActiveTexture(GL_TEXTURE1);
     textures_.Bind(layer->mainTexture);
   }
-  SetFaceCulling(material);
   glActiveTexture(GL_TEXTURE0);
   textures_.Bind(material.mainTexture);
-  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderer::DrawDepth(const DrawItem& item) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the loaded scenes with OpenGL ES 3.0: a gradient background, then what the draw list
 // gives (lit meshes, opaque ones first, then blended layers and world sprites), then every
-// canvas of the interface and the current toast.
+// canvas of the interface and the current toast. Without multisampling the opaque meshes'
+// outlines are smoothed after them, in the still picture and over it.
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "backend/sdl/GlTextureCache.h"
 #include "backend/sdl/TextCache.h"
 #include "render/DrawList.h"
+#include "render/SilhouetteFringe.h"
 #include "render/StillSurfaces.h"
 
 namespace engine {
@@ -41,6 +43,9 @@ class GlRenderer {
   void SetKeepStillPicture(bool on) { keepStill_ = on; }
   // Off: the still surfaces' depths are always drawn again instead of copied.
   void SetCopyStillDepths(bool on) { stillPicture_.SetCopyDepths(on); }
+  // Smooths the outlines of opaque surfaces with a pixel-wide blended strip where the frame
+  // is not multisampled (on by default; render/SilhouetteFringe.h).
+  void SetSmoothEdges(bool on) { smoothEdges_ = on; }
   // Draws one frame at `width` x `height` pixels.
   void RenderFrame(int width, int height);
   // The last frame, rows from the top; false before the first frame.
@@ -60,6 +65,14 @@ class GlRenderer {
   void DrawBlended();
   void SetFrameUniforms(MeshProgram& program);
   void DrawMesh(const DrawItem& item, bool blended);
+  // The uniforms of `item`'s material (and layer) on `p`, its textures bound.
+  void SetSurface(MeshProgram& p, const DrawItem& item, const glm::mat4& model);
+  int FeaturesOf(const DrawItem& item, bool blended) const;
+  // The outline strips of the opaque items that `wanted` picks, blended over what is drawn.
+  template <class Wanted>
+  void DrawFringes(Wanted wanted);
+  void DrawFringe(const DrawItem& item);
+  bool SmoothingEdges() const { return smoothEdges_ && !target_.multisampled(); }
   void DrawDepth(const DrawItem& item);
   void DrawWorldSprite(const SpriteRenderer& sprite);
   // With a benchmark's pass timing attached: the time since the last mark goes to `pass`.
@@ -76,6 +89,10 @@ class GlRenderer {
   StillSurfaces still_;
   GlStillPicture stillPicture_;
   bool keepStill_ = true;
+  bool smoothEdges_ = true;
+  SilhouetteFringe fringe_;
+  unsigned fringeVao_ = 0, fringeVbo_ = 0;
+  std::size_t fringeBytes_ = 0;
   FrameView view_;
   std::chrono::steady_clock::time_point passStart_;
   unsigned emptyVao_ = 0;

@@ -21,6 +21,12 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec2 vLayerUv;
 out float vThrough;
+#if FRINGE
+// A strip along an outline: its far corners lie this many pixels out (xy), its coverage (z).
+layout(location = 3) in vec3 aFringe;
+uniform vec2 uPixelToClip;
+out float vCoverage;
+#endif
 // The depth-only pass must land on exactly the depths the shaded pass gives.
 invariant gl_Position;
 void main() {
@@ -35,6 +41,10 @@ void main() {
   back *= back;
   vThrough = back * back * 0.35;
   gl_Position = uViewProj * world;
+#if FRINGE
+  gl_Position.xy += aFringe.xy * uPixelToClip * gl_Position.w;
+  vCoverage = aFringe.z;
+#endif
 }
 )";
 
@@ -42,7 +52,7 @@ void main() {
 // rim where the surface turns away, and a faint glow from light shining through. Bright
 // values roll off softly towards white instead of clipping, so a highlight keeps its shape
 // and the colour under it shows.
-// Each combination of LIT, LAYER, BLENDED, METAL and SPARKLE is its own program: a software
+// Each combination of LIT, LAYER, BLENDED, METAL, SPARKLE and FRINGE is its own program: a software
 // rasterizer pays for every branch on a uniform as if both sides ran.
 // With LAYER, a see-through layer over an opaque surface of the same mesh (a body's
 // decoration) is shaded in the same pass: the body's many small triangles are set up and
@@ -54,6 +64,9 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vLayerUv;
 in float vThrough;
+#if FRINGE
+in float vCoverage;
+#endif
 uniform sampler2D uTex;
 uniform sampler2D uLayerTex;
 uniform vec4 uColor;
@@ -91,6 +104,9 @@ void main() {
 #else
   float alpha = 1.0;
 #endif
+#if FRINGE
+  alpha *= vCoverage;
+#endif
 #if !LIT
   fragColor = vec4(albedo.rgb, alpha);
 #else
@@ -98,6 +114,11 @@ void main() {
   float len2 = dot(n, n);
   n = len2 > 1e-12 ? n * inversesqrt(len2) : vec3(0.0, 1.0, 0.0);
   vec3 v = normalize(uCameraPos - vWorld);
+#if FRINGE
+  // The strip lies on the outline, where the surface turns edge-on: shaded as the side that
+  // shows (a two-sided surface's fold shows its other side).
+  n = dot(n, v) < 0.0 ? -n : n;
+#endif
   vec3 h = normalize(uLightTo + v);
   float ndl = dot(n, uLightTo);
   float wrapped = clamp(ndl * (1.0 / 1.4) + 0.4 / 1.4, 0.0, 1.0);
