@@ -235,6 +235,8 @@ def main():
                 if state.get("stopped") is not None:
                     finished = True
                     break
+        print(f"web_run: {driver.batches} input batches delivered as the browser's "
+              f"{'touch' if args.touch else 'mouse'} and key events", flush=True)
         if not finished and not problems:
             problems.append(f"the game did not end within {args.timeout:g} s")
         log_lines = page.evaluate("window.glooperyLog || []") or []
@@ -270,14 +272,76 @@ def main():
 
 
 class InputDriver:
-    """Delivers the script's pointer steps to the page as the browser's own input events."""
+    """Delivers the script's pointer, finger and key steps as the browser's own input events.
+
+    The game hands each step's events out in a batch (engine/src/script/web/ScriptInput.cpp),
+    with every point in the page's CSS pixels; each becomes a DevTools input event, and the
+    batch's number goes back so the script takes its next step. With touch, the pointer is the
+    first finger (it touches only while pressed) and a script's `touch` fingers are the others.
+    """
+
+    KEYS = {"Escape": ("Escape", "Escape", 27), "Delete": ("Delete", "Delete", 46),
+            "Backspace": ("Backspace", "Backspace", 8), "Return": ("Enter", "Enter", 13),
+            "Space": (" ", "Space", 32), "Tab": ("Tab", "Tab", 9), "Left": ("ArrowLeft", "ArrowLeft", 37),
+            "Up": ("ArrowUp", "ArrowUp", 38), "Right": ("ArrowRight", "ArrowRight", 39),
+            "Down": ("ArrowDown", "ArrowDown", 40)}
+    KEYS.update({chr(c): (chr(c).lower(), "Key" + chr(c), c) for c in range(ord("A"), ord("Z") + 1)})
+    KEYS.update({f"Num{d}": (str(d), f"Digit{d}", 48 + d) for d in range(10)})
+    KEYS.update({f"F{n}": (f"F{n}", f"F{n}", 111 + n) for n in range(1, 13)})
 
     def __init__(self, page, touch):
         self.page = page
         self.touch = touch
+        self.points = {}        # touching fingers: id -> (x, y)
+        self.pressed = False    # the mouse button, without touch
+        self.batches = 0
 
-    def handle(self, request):
-        pass
+    def _touch(self, kind):
+        points = [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in self.points.items()]
+        self.page.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def _finger(self, ident, phase, x, y):
+        if phase == "down":
+            self.points[ident] = (x, y)
+            self._touch("touchStart")
+        elif phase == "move":
+            if ident not in self.points:
+                return  # a finger that does not touch cannot move on the screen
+            self.points[ident] = (x, y)
+            self._touch("touchMove")
+        elif ident in self.points:
+            self.points[ident] = (x, y)
+            del self.points[ident]
+            self._touch("touchEnd")
+
+    def _mouse(self, phase, x, y):
+        kind = {"down": "mousePressed", "move": "mouseMoved", "up": "mouseReleased"}[phase]
+        if phase == "down":
+            self.pressed = True
+        elif phase == "up":
+            self.pressed = False
+        self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left" if phase != "move" or self.pressed else "none",
+                       buttons=1 if self.pressed else 0, clickCount=1 if phase != "move" else 0)
+
+    def _key(self, phase, name):
+        key, code, number = self.KEYS.get(name, (name, name, 0))
+        self.page.call("Input.dispatchKeyEvent", type="keyDown" if phase == "keydown" else "keyUp", key=key, code=code,
+                       windowsVirtualKeyCode=number, nativeVirtualKeyCode=number)
+
+    def handle(self, batch):
+        for e in batch["events"]:
+            kind, x, y = e["kind"], e["cssX"], e["cssY"]
+            if kind in ("down", "move", "up"):
+                if self.touch:
+                    self._finger(0, kind, x, y)
+                else:
+                    self._mouse(kind, x, y)
+            elif kind.startswith("finger"):
+                self._finger(int(e["finger"]) + 1, kind[len("finger"):], x, y)
+            elif kind in ("keydown", "keyup"):
+                self._key(kind, e["key"])
+        self.batches += 1
+        self.page.evaluate(f"Module.glooperyInputDone = {int(batch['id'])}")
 
 
 def read_file(page, path):

@@ -38,6 +38,8 @@
     arguments: args,
     glooperyFiles: launch.files || {},
     glooperyHoldsStorage: false,
+    // "touch" or "mouse": a driver from outside takes the script's input steps (scripts/web_run.py).
+    glooperyOutsideInput: launch.outsideInput || "",
     print: logLine,
     printErr: logLine,
     onGameStopped: function (frames) {
@@ -53,6 +55,18 @@
   window.addEventListener("error", function (e) { window.glooperyPageError = String(e.message || e); });
 
   function start() {
+    // The cameras the game may use: counted before it starts (a page learns their number
+    // without asking; a photo asks the player).
+    const devices = navigator.mediaDevices && navigator.mediaDevices.enumerateDevices
+        ? navigator.mediaDevices.enumerateDevices().catch(function () { return []; })
+        : Promise.resolve([]);
+    devices.then(function (list) {
+      Module.glooperyCameras = list.filter(function (d) { return d.kind === "videoinput"; }).length;
+      loadGame();
+    });
+  }
+
+  function loadGame() {
     const script = document.createElement("script");
     script.src = "gloopery.js";
     script.async = true;

@@ -102,6 +102,8 @@ function(gloopery_web_app target)
     # SDL's browser sound resumes the page's audio once a touch or key allows it (a list in a
     # file: the build's shell would read its names' $ signs).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-sdl-js-functions.json"
+    # The page's answers (a photo taken, a picture chosen) call back into the game.
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/app/web/pre.js"
     "--preload-file=${font}@/gloopery/font.ttf")

@@ -1,5 +1,7 @@
 #include "engine/script/Script.h"
 
+#include "script/ScriptInput.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -145,12 +147,17 @@ glm::vec2 ToScreen(glm::vec2 scriptPoint) {
   return {scriptPoint.x, static_cast<float>(Screen::height()) - scriptPoint.y};
 }
 
+// Into the input snapshot, unless the platform hands the script's input out (script/ScriptInput.h).
+void Deliver(const InputEvent& e) {
+  if (!internal::HandOutScriptInput(e)) Input::Queue(e);
+}
+
 void QueuePointer(InputEvent::Type type, glm::vec2 screen) {
   InputEvent e;
   e.type = type;
   e.position = screen;
   e.button = 0;
-  Input::Queue(e);
+  Deliver(e);
 }
 
 void QueueTouch(InputEvent::Type type, int finger, glm::vec2 screen) {
@@ -158,14 +165,14 @@ void QueueTouch(InputEvent::Type type, int finger, glm::vec2 screen) {
   e.type = type;
   e.position = screen;
   e.fingerId = finger;
-  Input::Queue(e);
+  Deliver(e);
 }
 
 void QueueKey(InputEvent::Type type, Key key) {
   InputEvent e;
   e.type = type;
   e.key = key;
-  Input::Queue(e);
+  Deliver(e);
 }
 
 }  // namespace
@@ -283,6 +290,13 @@ void InputScript::ReportError(int line, const std::string& why) {
 bool InputScript::finished() const { return next_ >= steps_.size() && !dragging_; }
 
 void InputScript::Advance() {
+  // Input handed out to the platform comes back as the platform's own events first.
+  if (internal::HandedOutInputPending()) return;
+  AdvanceSteps();
+  internal::SendHandedOutInput();
+}
+
+void InputScript::AdvanceSteps() {
   float dt = Time::unscaledDeltaTime();
   if (dragging_) {
     const ScriptStep& s = steps_[next_];

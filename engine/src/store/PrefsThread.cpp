@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "core/AppInternal.h"
 #include "store/PrefsConnection.h"
 #include "store/PrefsRecovery.h"
 
@@ -73,6 +74,8 @@ void StoreThread(Shared& shared, std::string path, bool startWaiting) {
     shared.poke = false;
     shared.lastAttemptFailed = rc != SQLITE_OK;
     if (rc == SQLITE_OK) {
+      // Where the platform keeps files in memory until synced, a frame's end syncs this write.
+      if (!unsaved.empty()) internal::NoteStorageWritten();
       unsaved = {};
       shared.savedUpTo = unsavedUpTo;
       if (waiting) {

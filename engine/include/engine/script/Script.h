@@ -68,6 +68,8 @@ class InputScript {
   void Advance();
 
  private:
+  void AdvanceSteps();
+
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
   float waitLeft_ = 0.0f;

@@ -15,6 +15,7 @@ PlatformSet WebSet() {
   set.folders = MakeWebFolders();
   set.display = MakeWebDisplay();
   set.device = MakeWebDevice();
+  set.camera = MakeWebCamera();
   return set;
 }
 

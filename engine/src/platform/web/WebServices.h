@@ -14,6 +14,7 @@ std::shared_ptr<FolderService> MakeWebFolders();
 std::shared_ptr<DisplayService> MakeWebDisplay();
 std::shared_ptr<DeviceService> MakeWebDevice();
 std::shared_ptr<MailService> MakeWebMail();
+std::shared_ptr<CameraService> MakeWebCamera();
 
 // The player's home in the browser's storage (the page mounts it before the game starts).
 inline const std::string kWebHome = "/home/web_user";

@@ -1,0 +1,9 @@
+#include "script/ScriptInput.h"
+
+namespace engine::internal {
+
+bool HandOutScriptInput(const InputEvent&) { return false; }
+void SendHandedOutInput() {}
+bool HandedOutInputPending() { return false; }
+
+}  // namespace engine::internal
