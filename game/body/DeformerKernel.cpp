@@ -79,10 +79,12 @@ struct FramePlan {
   std::size_t n, mask, faceMask;
   const WavePointers* waves;
   const std::uint32_t* slots;
+  const std::uint16_t* slots16;  // the same halved, or null
   const std::uint32_t* triEnd;
   const std::uint32_t* normEnd;
   const std::uint32_t* groupStart;
   const std::uint32_t* incident;
+  const std::uint16_t* incident16;  // the same halved, or null
   float* ringPos;
   float* ringFaces;
 };
@@ -279,6 +281,19 @@ void DeformerKernel::Plan(std::size_t vertexCount, const std::uint32_t* triangle
 
   slots_.resize(kept.size());
   for (std::size_t i = 0; i < kept.size(); ++i) slots_[i] = static_cast<std::uint32_t>(4 * (kept[i] & mask));
+  // Rings of up to 32,768 entries (the zero face included) are named by halved 16-bit
+  // offsets: half the bytes a frame reads for the triangles and the gathers.
+  slots16_.clear();
+  incident16_.clear();
+  if (window_ <= 32768 && faceWindow_ + 1 <= 32768) {
+    slots16_.assign(slots_.size(), 0);
+    for (std::size_t i = 0; i < slots_.size(); ++i) slots16_[i] = static_cast<std::uint16_t>(slots_[i] / 2);
+    incident16_.assign(incident_.size(), 0);
+    for (std::size_t i = 0; i < incident_.size(); ++i) incident16_[i] = static_cast<std::uint16_t>(incident_[i] / 2);
+    // Kept in one form only: `narrow` frames read the 16-bit offsets.
+    std::vector<std::uint32_t>().swap(slots_);
+    std::vector<std::uint32_t>().swap(incident_);
+  }
   ringPositions_.reset(AllocateFloats(4 * window_));
   ringFaces_.reset(AllocateFloats(4 * (faceWindow_ + 1)));
   std::memset(ringPositions_.get(), 0, 4 * window_ * sizeof(float));
@@ -293,9 +308,20 @@ void DeformerKernel::RunFrame(const DeformerArrays& arrays, const VertexPush* be
   CheckArrays(arrays, vertexCount_);
   ScopedDenormalFlush flush(flushDenormals);
   WavePointers waves{};
-  const FramePlan plan{vertexCount_,      window_ - 1,          faceWindow_ - 1,     WavesOf(out, vertexCount_, waves),
-                       slots_.data(),     triEnd_.data(),       normEnd_.data(),     groupStart_.data(),
-                       incident_.data(),  ringPositions_.get(), ringFaces_.get()};
+  const bool narrow = narrowOffsets();
+  const FramePlan plan{vertexCount_,
+                       window_ - 1,
+                       faceWindow_ - 1,
+                       WavesOf(out, vertexCount_, waves),
+                       narrow ? nullptr : slots_.data(),
+                       narrow ? slots16_.data() : nullptr,
+                       triEnd_.data(),
+                       normEnd_.data(),
+                       groupStart_.data(),
+                       narrow ? nullptr : incident_.data(),
+                       narrow ? incident16_.data() : nullptr,
+                       ringPositions_.get(),
+                       ringFaces_.get()};
   TheLoops().frame(PointersOf(arrays), plan, before, beforeCount, step, after, afterCount, out);
 }
 

@@ -129,6 +129,8 @@ class DeformerKernel {
   // Vertices and faces kept in flight by the streaming pass (powers of two).
   std::size_t windowSize() const { return window_; }
   std::size_t faceWindowSize() const { return faceWindow_; }
+  // True when the plan names ring entries with 16-bit offsets (rings of up to 32,768).
+  bool narrowOffsets() const { return !slots16_.empty() || !incident16_.empty(); }
 
   // Adds pushes to the velocities only.
   void Push(const DeformerArrays& arrays, const VertexPush* pushes, std::size_t count) const;
@@ -164,6 +166,10 @@ class DeformerKernel {
   static constexpr std::size_t kGroup = 8;
   std::vector<std::uint32_t> groupStart_;
   std::vector<std::uint32_t> incident_;
+  // slots_ and incident_ as halved 16-bit offsets, when the rings are small enough (then the
+  // 32-bit forms are empty).
+  std::vector<std::uint16_t> slots16_;
+  std::vector<std::uint16_t> incident16_;
   std::size_t faceWindow_ = 0;
   // Ring buffers of 4 floats an entry: positions in flight (`window_` entries) and faces in
   // flight (`faceWindow_` entries and one zero face after them).

@@ -188,6 +188,12 @@ TEST(DeformerKernelTest, MatchesThePlainLoopOnMeshesInAnyTriangleOrder) {
       SCOPED_TRACE(n);
       RunRandomFrames(Soup(n, 2 * n + 1, rng), static_cast<std::uint32_t>(n), 40);
     }
+    // Triangles that span a mesh too large for 16-bit ring offsets: the 32-bit form.
+    const Fixture large = Soup(40000, 80001, rng);
+    DeformerKernel plan;
+    plan.Plan(large.rest.size(), large.triangles.data(), large.triangles.size());
+    EXPECT_FALSE(plan.narrowOffsets());
+    RunRandomFrames(large, 40000u, 3);
   });
 }
 
@@ -222,6 +228,7 @@ TEST(DeformerKernelTest, TheStreamingPassKeepsOnlyAFewRingsOfTheBlobInFlight) {
   kernel.Plan(f.rest.size(), f.triangles.data(), f.triangles.size());
   EXPECT_LE(kernel.windowSize(), f.rest.size() / 16);
   EXPECT_LE(kernel.faceWindowSize(), f.triangles.size() / 3 / 16);
+  EXPECT_TRUE(kernel.narrowOffsets()) << "the blob's rings are named by 16-bit offsets";
 }
 
 TEST(DeformerKernelTest, FlushingDenormalsLeavesTheCallersControlStateAsItWas) {
