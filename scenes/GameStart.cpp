@@ -7,11 +7,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DialogLook.h"
 #include "game/diagnostics/StaticScript.h"
 #include "game/host/DevelopmentHost.h"
 #include "game/host/Health.h"
 #include "game/host/HostFacts.h"
 #include "scenes/BuiltInAssets.h"
+#include "scenes/Palette.h"
 #include "scenes/art/GeneratedArt.h"
 #include "scenes/host/HostBridgeObject.h"
 #include "scenes/shell/GameSoundsObject.h"
@@ -30,6 +32,29 @@ void EnsureReporter(engine::Scene& scene) {
   click->clip = engine::Resources::LoadClip("click");
   auto* reporter = object->AddComponent<StaticScript>();
   reporter->adSrc = click;
+}
+
+// The platform's dialogs in the game's colours.
+engine::DialogLook GameDialogLook() {
+  using namespace palette;
+  engine::DialogLook look;
+  look.shade = kDialogShade;
+  look.card = kCard;
+  look.ink = kDialogInk;
+  look.textInk = kDialogTextInk;
+  look.softInk = kDialogSoftInk;
+  look.buttonText = kWhite;
+  look.openButton = kDialogOpen;
+  look.sendButton = kDialogSend;
+  look.cancelButton = kDialogCancel;
+  look.tile = kDialogTile;
+  look.tileBlank = kDialogTileBlank;
+  look.titleSize = 70.0f;
+  look.textSize = 44.0f;
+  look.captionSize = 34.0f;
+  look.nameSize = 26.0f;
+  look.buttonTextSize = 54.0f;
+  return look;
 }
 
 }  // namespace
@@ -59,6 +84,7 @@ bool StartGameServices(const StartOptions& options, std::string* error) {
   StaticScript::ListenBeforeAnyReporter();
   RegisterGeneratedArt();
   RegisterBuiltInAssets();
+  engine::Dialogs::SetLook(GameDialogLook());
   engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
   engine::PlayerPrefs::InstallFrameCommit();
   if (host) DevelopmentHost::AttachNew(*host);

@@ -38,6 +38,18 @@ inline constexpr glm::vec4 kPage{0.97f, 0.90f, 0.97f, 1.0f};       // full-scree
 inline constexpr glm::vec4 kShade{0.16f, 0.06f, 0.24f, 0.55f};     // the dim behind a dialog
 inline constexpr glm::vec4 kTrack{0.62f, 0.42f, 0.82f, 1.0f};      // a progress bar's track
 
+// The platform's own dialogs over the game (the gallery's picker, the share chooser): a
+// deeper shade and ink than the scenes' cards, so they read as the system's, not a scene's.
+inline constexpr glm::vec4 kDialogShade{0.06f, 0.03f, 0.10f, 0.62f};
+inline constexpr glm::vec4 kDialogInk{0.36f, 0.16f, 0.44f, 1.0f};      // titles, names
+inline constexpr glm::vec4 kDialogTextInk{0.30f, 0.20f, 0.35f, 1.0f};  // a shared text
+inline constexpr glm::vec4 kDialogSoftInk{0.45f, 0.40f, 0.50f, 1.0f};  // captions
+inline constexpr glm::vec4 kDialogOpen{0.40f, 0.72f, 0.95f, 1.0f};
+inline constexpr glm::vec4 kDialogSend{0.98f, 0.62f, 0.40f, 1.0f};
+inline constexpr glm::vec4 kDialogCancel{0.70f, 0.62f, 0.76f, 1.0f};
+inline constexpr glm::vec4 kDialogTile{0.92f, 0.88f, 0.96f, 1.0f};       // a picture's tile
+inline constexpr glm::vec4 kDialogTileBlank{0.80f, 0.74f, 0.86f, 1.0f};  // before its thumbnail
+
 // The sky behind the 3D scenes and the title, bottom to top, and the sun over them.
 inline constexpr glm::vec4 kSkyBottom{0.99f, 0.82f, 0.88f, 1.0f};
 inline constexpr glm::vec4 kSkyTop{0.66f, 0.80f, 0.99f, 1.0f};

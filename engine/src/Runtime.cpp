@@ -15,7 +15,7 @@
 #include "core/StopSignals.h"
 #include "core/TimeInternal.h"
 #include "core/AppInternal.h"
-#include "platform/NativeDialog.h"
+#include "platform/InGameDialog.h"
 #include "platform/PlatformSet.h"
 #include "motion/TweenRunner.h"
 #include "engine/core/Application.h"

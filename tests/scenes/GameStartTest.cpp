@@ -1,13 +1,16 @@
-// Start-up: every scene carries its own error reporter, and the newest scene's takes over.
+// Start-up: every scene carries its own error reporter, and the newest scene's takes over; the
+// platform's dialogs get the game's look.
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DialogLook.h"
 #include "game/diagnostics/StaticScript.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStart.h"
+#include "scenes/Palette.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,6 +23,8 @@ TEST(GameStart, EachSceneGetsAReporterThatTakesOverFromTheLastOne) {
   scenes::RegisterBuildList();
   std::string error;
   ASSERT_TRUE(scenes::StartGameServices({.hostFacts = "", .developmentStart = true}, &error)) << error;
+  EXPECT_EQ(engine::Dialogs::look().ink, scenes::palette::kDialogInk);
+  EXPECT_EQ(engine::Dialogs::look().card, scenes::palette::kCard);
 
   engine::SceneManager::LoadSceneNow("lab");
   ASSERT_TRUE(StaticScript::_instance);

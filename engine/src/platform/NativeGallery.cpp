@@ -20,7 +20,7 @@
 #include "engine/store/Settings.h"
 #include "engine/ui/Ui.h"
 #include "engine/core/Utf8.h"
-#include "platform/NativeDialog.h"
+#include "platform/InGameDialog.h"
 #include "platform/PictureWorker.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -28,7 +28,7 @@ namespace engine {
 
 namespace {
 
-using namespace native_dialog;
+using namespace in_game_dialog;
 
 constexpr int kColumns = 3;
 constexpr float kTile = 290.0f;      // a thumbnail's square, canvas units
@@ -188,13 +188,14 @@ class PickerDriver : public Component {
 void BuildTiles(GameObject& panel, GameObject& grid, GameObject& content, const std::vector<std::string>& files,
                 std::size_t found, std::vector<Ref<Image>>& thumbs) {
   const GalleryTexts& texts = G().texts;
+  const DialogLook& look = Dialogs::look();
   const float gridWidth = kColumns * kTile + (kColumns - 1) * kTileGap;
   if (files.empty())
-    AddLabel(grid, "Empty", texts.empty, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f}, 44.0f,
-             {0.45f, 0.40f, 0.50f, 1.0f}, false);
+    AddLabel(grid, "Empty", texts.empty, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f}, look.textSize,
+             look.softInk, false);
   if (files.size() < found)
     AddLabel(panel, "Count", CutText(texts.listCut, files.size(), found), {0.5f, 0.0f}, {0.0f, 196.0f},
-             {900.0f, 44.0f}, 30.0f, {0.45f, 0.40f, 0.50f, 1.0f}, false);
+             {900.0f, 44.0f}, look.captionSize, look.softInk, false);
   GameObject* row = nullptr;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (i % kColumns == 0) {
@@ -208,31 +209,33 @@ void BuildTiles(GameObject& panel, GameObject& grid, GameObject& content, const 
                                {kTile, kTile});
     auto* tileImage = tile->AddComponent<Image>();
     tileImage->sprite = Resources::LoadSprite("ui/panel");
-    tileImage->color = {0.92f, 0.88f, 0.96f, 1.0f};
+    tileImage->color = look.tile;
     tile->AddComponent<Button>()->AddListener([path = files[i]] { NativeGallery::Pick(path); });
     auto* thumb = AddRect(*tile, "Thumbnail", {0.5f, 0.5f}, {0.0f, 18.0f}, {kTile - 36.0f, kTile - 80.0f})
                       ->AddComponent<Image>();
-    thumb->color = {0.80f, 0.74f, 0.86f, 1.0f};
+    thumb->color = look.tileBlank;
     thumb->raycastTarget = false;
     thumbs.emplace_back(thumb);
-    AddLabel(*tile, "Name", shown, {0.5f, 0.0f}, {0.0f, 30.0f}, {kTile - 20.0f, 40.0f}, 26.0f, kInk, false);
+    AddLabel(*tile, "Name", shown, {0.5f, 0.0f}, {0.0f, 30.0f}, {kTile - 20.0f, 40.0f}, look.nameSize, look.ink, false);
   }
 }
 
 void OpenPicker() {
   GalleryState& g = G();
+  const DialogLook& look = Dialogs::look();
   const std::string folder = NativeGallery::picturesFolder();
 
   GameObject* root = CreateShadedRoot(NativeGallery::kPickerObject);
   GameObject* panel = AddCard(*root, {0.0f, 0.0f}, {1000.0f, 1700.0f});
-  AddLabel(*panel, "Title", g.texts.title, {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 100.0f}, 68.0f, kInk, true);
-  AddLabel(*panel, "Folder", ReplaceInvalidUtf8(folder), {0.5f, 1.0f}, {0.0f, -165.0f}, {900.0f, 50.0f}, 32.0f,
-           {0.45f, 0.40f, 0.50f, 1.0f}, false);
+  AddLabel(*panel, "Title", g.texts.title, {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 100.0f}, look.titleSize, look.ink,
+           true);
+  AddLabel(*panel, "Folder", ReplaceInvalidUtf8(folder), {0.5f, 1.0f}, {0.0f, -165.0f}, {900.0f, 50.0f},
+           look.captionSize, look.softInk, false);
 
   const float gridWidth = kColumns * kTile + (kColumns - 1) * kTileGap;
   GameObject* grid = AddRect(*panel, "Grid", {0.5f, 1.0f}, {0.0f, -200.0f - 640.0f}, {gridWidth, 1280.0f});
   auto* gridImage = grid->AddComponent<Image>();  // the grid takes drags anywhere in it
-  gridImage->color = {0.36f, 0.16f, 0.44f, 0.06f};
+  gridImage->color = Sheer(look.ink, 0.06f);
   auto* list = grid->AddComponent<ScrollList>();
   list->spacing = kTileGap;
   list->paddingTop = list->paddingBottom = kTileGap;
@@ -240,8 +243,8 @@ void OpenPicker() {
   content->layer = kUiLayer;
   content->AddComponent<RectTransform>();
   list->content = content;
-  AddLabel(*grid, "Loading", g.texts.loading, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f}, 44.0f,
-           {0.45f, 0.40f, 0.50f, 1.0f}, false);
+  AddLabel(*grid, "Loading", g.texts.loading, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f},
+           look.textSize, look.softInk, false);
 
   auto* driver = root->AddComponent<PickerDriver>();
   driver->box = std::make_shared<ThumbnailBox>();
@@ -252,7 +255,7 @@ void OpenPicker() {
   g.thumbnails = driver->box;
 
   AddButton(*panel, "Cancel", g.texts.cancel, {0.5f, 0.0f}, {0.0f, 105.0f}, {560.0f, 130.0f},
-            {0.70f, 0.62f, 0.76f, 1.0f}, [] { NativeGallery::Cancel(); });
+            look.cancelButton, [] { NativeGallery::Cancel(); });
   g.picker = root;
 
   // The folder is listed off the frame (thousands of files take a tenth of a second), then

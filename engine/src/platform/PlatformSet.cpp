@@ -5,7 +5,6 @@
 #include "core/AppInternal.h"
 #include "engine/platform/NativeCamera.h"
 #include "engine/platform/NativeGallery.h"
-#include "engine/platform/NativeShare.h"
 #include "engine/platform/Platform.h"
 #include "ui/ToastInternal.h"
 
@@ -27,6 +26,7 @@ Installed& I() {
 void FillGaps(PlatformSet& set) {
   const PlatformSet none = NullSet();
   if (!set.camera) set.camera = none.camera;
+  if (!set.share) set.share = none.share;
   if (!set.toasts) set.toasts = none.toasts;
   if (!set.opener) set.opener = none.opener;
   if (!set.mail) set.mail = none.mail;
@@ -62,10 +62,10 @@ void Install(PlatformSet set) {
     I().filled = true;
   }
   FillSlots();
-  // What the old set was asked is never answered now: the faces forget it.
+  // What the old set was asked is never answered now: its dialogs close, the faces forget it.
+  if (old.share) old.share->CloseChooser();
   NativeCamera::Reset();
   NativeGallery::Reset();
-  NativeShare::Reset();
 }
 
 PlatformSet Services() {

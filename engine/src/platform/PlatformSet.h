@@ -14,6 +14,7 @@
 #include "platform/FolderService.h"
 #include "platform/MailService.h"
 #include "platform/OpenerService.h"
+#include "platform/ShareService.h"
 #include "platform/ToastService.h"
 
 namespace engine::platform {
@@ -21,6 +22,7 @@ namespace engine::platform {
 struct PlatformSet {
   const char* name = "";
   std::shared_ptr<CameraService> camera;
+  std::shared_ptr<ShareService> share;
   std::shared_ptr<ToastService> toasts;
   std::shared_ptr<OpenerService> opener;
   std::shared_ptr<MailService> mail;

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeShare.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
@@ -33,6 +34,7 @@ class ShareCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!StartOffscreenRenderer({})) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
+    engine::InstallDesktopPlatform();
     engine::Application::SetPicturesPath(pictures_.path());
     // The backend's own read-back, kept for the test to look at.
     engine::NativeShare::SetCaptureForTests([this](Texture2D& out) {

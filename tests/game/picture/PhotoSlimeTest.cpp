@@ -11,6 +11,7 @@
 #include "engine/platform/NativeCamera.h"
 #include "engine/platform/NativeGallery.h"
 #include "engine/platform/NativeShare.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/render/Renderers.h"
 #include "engine/store/Settings.h"
@@ -35,6 +36,7 @@ class PhotoSlimeTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    engine::InstallDesktopPlatform();  // the gallery's picker, the share chooser
     ResetPlatform();
     folder = temp.path();
     fs::create_directories(folder + "/Pictures");

@@ -11,6 +11,7 @@
 #include "game/play/PlayFixture.h"
 #include "game/play/ShareScreenshot.h"
 #include "game/interface/LocalizationManager.h"
+#include "support/PlatformFakes.h"
 
 namespace {
 
@@ -161,11 +162,8 @@ TEST_F(HeaderTest, ASharedPictureNeverGoesThroughALinkPlantedAtItsName) {
 
 TEST_F(HeaderTest, OpenPictureHandsThePathToTheOpenerAndClosesTheChooser) {
   UseCapture();
-  std::vector<std::string> opened;
-  NativeShare::SetFileOpener([&](const std::string& path) {
-    opened.push_back(path);
-    return true;
-  });
+  const auto opener = InstallDesktopWithRecordingOpener();
+  const std::vector<std::string>& opened = opener->opened;
   manager->OnScreenShotClick();
   Frames(1);
   engine::Button* open = ChooserButton("Open Picture");
@@ -221,7 +219,7 @@ TEST_F(HeaderTest, TheChooserIsInThePlayersLanguageAndFitsItsPanel) {
   engine::PlayerPrefs::SetString("lang", "zh");
   LocalizationManager::ResetForTests();
   UseCapture();
-  NativeShare::SetFileOpener([](const std::string&) { return false; });
+  InstallDesktopWithRecordingOpener(false);
   manager->OnScreenShotClick();
   Frames(1);
   engine::GameObject* chooser = scene().FindRoot(NativeShare::kChooserObject);

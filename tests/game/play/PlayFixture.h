@@ -19,6 +19,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/input/Input.h"
 #include "engine/platform/NativeShare.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/render/Renderers.h"
 #include "engine/motion/Ripple.h"
@@ -50,6 +51,7 @@ class PlayTest : public EngineTest {
   // Back to a just-built scene: used between the rows of a table test too.
   void Fresh() {
     engine::Runtime::Get().ResetForTests();
+    engine::InstallDesktopPlatform();  // the share chooser and its picture in the pictures folder
     engine::Runtime::Get().SetFixedStep(0.02f);
     log.clear();
     engine::PlayerPrefs::DeleteAll();

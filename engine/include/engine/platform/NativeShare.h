@@ -1,9 +1,10 @@
 #pragma once
-// Sharing a screenshot on the desktop: the frame is captured at its end (after it was
-// drawn; a toast that is up stays on the screen but out of the picture, as in a phone's
-// screen capture), written as a PNG into the player's pictures folder, and an in-game chooser
-// ("Share via..." by default) offers what the desktop can do with it: open the picture,
-// send it by mail, or cancel.
+// Sharing a screenshot: the frame is captured at its end (after it was drawn; a toast that is
+// up stays on the screen but out of the picture, as in a phone's screen capture), encoded as
+// a PNG and offered with its text through the platform's share. On the desktop the picture
+// is written into the player's pictures folder and an in-game chooser ("Share via..." by
+// default) offers what the desktop can do with it: open the picture, send it by mail, or
+// cancel.
 
 #include <functional>
 #include <memory>
@@ -35,12 +36,14 @@ struct ShareRequest {
   // Hidden by the caller for the picture; shown again as soon as the frame is captured.
   Ref<GameObject> showAfterCapture;
   // Runs once, after the capture: true when the chooser opened (whatever the player then
-  // picks, cancelling included), false when there was no picture to share.
+  // picks, cancelling included), false when there was no picture to share or the platform
+  // could not offer it.
   std::function<void(bool chooserOpened)> onFinished;
 };
 
 class NativeShare {
  public:
+  // The chooser's object, where the platform draws it in the game.
   static constexpr const char* kChooserObject = "Share Chooser";
 
   // Starts the capture as a timed sequence owned by `owner`. Throws std::runtime_error when
@@ -48,15 +51,14 @@ class NativeShare {
   static void ShareScreenshot(Component& owner, ShareRequest request);
 
   static bool chooserOpen();
-  // Where the latest share wrote its picture; empty before the first.
+  // Where the latest share kept its picture; empty before the first, or where the platform
+  // keeps none.
   static const std::string& lastPicturePath();
   // Closes the chooser, as its Cancel button does.
   static void CloseChooser();
 
-  // Tests replace the frame capture (empty: the backend's ReadPixels) and the opener of
-  // picture files (empty: xdg-open with the path as its one argument).
+  // Tests replace the frame capture (empty: the backend's ReadPixels).
   static void SetCaptureForTests(std::function<bool(Texture2D&)> capture);
-  static void SetFileOpener(std::function<bool(const std::string& path)> opener);
   static void Reset();
 };
 

@@ -8,6 +8,7 @@ PlatformSet DesktopSet() {
   PlatformSet set;
   set.name = "desktop";
   set.camera = MakeDesktopCamera();
+  set.share = MakeDesktopShare();
   set.toasts = std::make_shared<InGameToasts>();
   set.opener = MakeDesktopOpener();
   set.mail = MakeSmtpMail();

@@ -19,6 +19,20 @@ class NullCamera final : public CameraService {
   }
 };
 
+// Takes every share and keeps the last one in memory; no chooser is drawn.
+class NullShare final : public ShareService {
+ public:
+  void Offer(SharedPicture picture, std::function<void(const ShareOutcome&)> done) override {
+    last_ = std::move(picture);
+    done({true, {}});
+  }
+  bool chooserOpen() override { return false; }
+  void CloseChooser() override {}
+
+ private:
+  SharedPicture last_;
+};
+
 // Addresses go nowhere; each counts as handed over (Application::openedUrls lists them).
 class NullOpener final : public OpenerService {
  public:
@@ -83,6 +97,7 @@ PlatformSet NullSet() {
   PlatformSet set;
   set.name = "null";
   set.camera = std::make_shared<NullCamera>();
+  set.share = std::make_shared<NullShare>();
   set.toasts = std::make_shared<InGameToasts>();
   set.opener = std::make_shared<NullOpener>();
   set.mail = std::make_shared<NullMail>();

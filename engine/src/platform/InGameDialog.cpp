@@ -1,4 +1,4 @@
-#include "platform/NativeDialog.h"
+#include "platform/InGameDialog.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/input/Input.h"
@@ -7,7 +7,20 @@
 #include "input/InputInternal.h"
 #include "engine/core/Scene.h"
 
-namespace engine::native_dialog {
+namespace engine {
+namespace {
+
+DialogLook& Look() {
+  static DialogLook look;
+  return look;
+}
+
+}  // namespace
+
+void Dialogs::SetLook(const DialogLook& look) { Look() = look; }
+const DialogLook& Dialogs::look() { return Look(); }
+
+namespace in_game_dialog {
 
 GameObject* CreateShadedRoot(const std::string& name) {
   GameObject* root = SceneManager::GetActiveScene().CreateObject(name);
@@ -20,7 +33,7 @@ GameObject* CreateShadedRoot(const std::string& name) {
   GameObject* shade = root->CreateChild("Shade");
   shade->layer = kUiLayer;
   shade->AddComponent<RectTransform>()->Stretch();
-  shade->AddComponent<Image>()->color = {0.06f, 0.03f, 0.10f, 0.62f};
+  shade->AddComponent<Image>()->color = Look().shade;
   return root;
 }
 
@@ -28,7 +41,7 @@ GameObject* AddCard(GameObject& root, glm::vec2 position, glm::vec2 size) {
   GameObject* card = AddRect(root, "Panel", {0.5f, 0.5f}, position, size);
   auto* image = card->AddComponent<Image>();
   image->sprite = Resources::LoadSprite("ui/panel");
-  image->color = {1.0f, 0.97f, 0.99f, 1.0f};
+  image->color = Look().card;
   return card;
 }
 
@@ -58,12 +71,13 @@ GameObject* AddButton(GameObject& parent, const std::string& name, const std::st
   image->color = color;
   object->AddComponent<Button>()->AddListener(std::move(onClick));
   // The caption keeps a small margin inside the button.
-  AddLabel(*object, "Text", caption, {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(20.0f, 10.0f), 54.0f,
-           {1.0f, 1.0f, 1.0f, 1.0f}, true);
+  AddLabel(*object, "Text", caption, {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(20.0f, 10.0f),
+           Look().buttonTextSize, Look().buttonText, true);
   return object;
 }
 
-}  // namespace engine::native_dialog
+}  // namespace in_game_dialog
+}  // namespace engine
 
 namespace engine::internal {
 

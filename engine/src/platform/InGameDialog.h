@@ -1,6 +1,7 @@
 #pragma once
-// The pieces the engine's own dialogs (the gallery picker, the share chooser) are built of:
-// one look for both, laid out in canvas units.
+// The pieces of the dialogs a platform draws inside the game (on the desktop the gallery's
+// picker and the share chooser), laid out in canvas units, in the look the game handed in
+// (Dialogs::look).
 
 #include <functional>
 #include <string>
@@ -8,19 +9,17 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/DialogLook.h"
 #include "engine/ui/Ui.h"
 
-namespace engine::native_dialog {
-
-// The dialogs' dark purple text.
-inline constexpr glm::vec4 kInk{0.36f, 0.16f, 0.44f, 1.0f};
+namespace engine::in_game_dialog {
 
 // A full-screen interface object named `name` in the active scene, drawn over every canvas of
 // the game, with a shade that takes every pointer test, so nothing of the game behind is
 // pressed while the dialog is open.
 GameObject* CreateShadedRoot(const std::string& name);
 
-// The dialog's card under `root`: the panel sprite in its pale tint.
+// The dialog's card under `root`: the panel sprite in the look's card tint.
 GameObject* AddCard(GameObject& root, glm::vec2 position, glm::vec2 size);
 
 // An interface child placed at `position` from `anchor` of its parent.
@@ -31,11 +30,15 @@ GameObject* AddRect(GameObject& parent, const std::string& name, glm::vec2 ancho
 Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
                glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color, bool bold);
 
-// A button sprite in `color` with its caption in white bold; `onClick` runs when it is pressed.
+// A button sprite in `color` with its caption in the look's button text; `onClick` runs when
+// it is pressed.
 GameObject* AddButton(GameObject& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
                       glm::vec2 position, glm::vec2 size, glm::vec4 color, std::function<void()> onClick);
 
-}  // namespace engine::native_dialog
+// `color` with another opacity.
+inline glm::vec4 Sheer(glm::vec4 color, float alpha) { return {color.r, color.g, color.b, alpha}; }
+
+}  // namespace engine::in_game_dialog
 
 namespace engine::internal {
 
