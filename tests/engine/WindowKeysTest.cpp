@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/NativeGallery.h"
 #include "engine/platform/NativeShare.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Ui.h"
 #include "support/QueueInput.h"
@@ -41,6 +42,7 @@ class WindowKeysTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    engine::InstallDesktopPlatform();  // the in-game chooser and picker
     engine::Application::SetPicturesPath(pictures_.path() + "/shared");
     engine::Settings::Set("gallery.folder", pictures_.path());
     engine::NativeShare::SetCaptureForTests([](engine::Texture2D& out) {

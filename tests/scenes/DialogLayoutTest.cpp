@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/NativeGallery.h"
 #include "engine/platform/NativeShare.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Ui.h"
 #include "scenes/art/GeneratedArt.h"
@@ -83,6 +84,7 @@ TEST(DialogLayout, TheShareChooserAndTheGalleryPickerAreWholeOnEveryShape) {
     for (const char* dialog : {engine::NativeShare::kChooserObject, engine::NativeGallery::kPickerObject}) {
       const std::string what = std::string(dialog) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y);
       engine::Runtime::Get().ResetForTests();
+      engine::InstallDesktopPlatform();  // the in-game chooser and picker
       engine::Screen::SetSize(screen.x, screen.y);
       RegisterGeneratedArt();
       engine::Application::SetPicturesPath(pictures.path());
