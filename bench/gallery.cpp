@@ -15,6 +15,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/NativeGallery.h"
+#include "engine/platform/Platform.h"
+#include "platform/InGamePicker.h"
 #include "engine/store/Settings.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +46,7 @@ const std::string& FolderOf(int count) {
 void FreshRun(int count) {
   engine::Log::SetStderrEnabled(false);
   engine::Runtime::Get().ResetForTests();
+  engine::InstallDesktopPlatform();  // the desktop's picker over its folder
   engine::Runtime::Get().SetFixedStep(0.0f);  // real time: the picker's work goes to its worker
   engine::NativeGallery::Reset();
   engine::Settings::Clear();
@@ -89,7 +92,7 @@ void BM_GalleryListing(benchmark::State& state) {
   const std::string& folder = FolderOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::size_t found = 0;
-    benchmark::DoNotOptimize(engine::NativeGallery::ListPictures(folder, &found).size());
+    benchmark::DoNotOptimize(engine::platform::InGamePicker::ListPictures(folder, &found).size());
     benchmark::DoNotOptimize(found);
   }
 }

@@ -16,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/NativeGallery.h"
 #include "engine/platform/Platform.h"
+#include "platform/InGamePicker.h"
+#include "platform/desktop/DesktopServices.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Ui.h"
 #include "support/PictureBytes.h"
@@ -25,6 +27,7 @@
 namespace {
 
 using engine::NativeGallery;
+using engine::platform::InGamePicker;
 namespace fs = std::filesystem;
 
 class NativeGalleryTest : public EngineTest {
@@ -89,8 +92,8 @@ TEST_F(NativeGalleryTest, ListsPngAndJpegFilesNewestFirstAndNothingElse) {
   fs::create_directories(folder + "/folder.jpg");
   ::mkfifo((folder + "/pipe.png").c_str(), 0600);
   const std::vector<std::string> want = {folder + "/new.PNG", folder + "/middle.jpeg", folder + "/old.jpg"};
-  EXPECT_EQ(NativeGallery::ListPictures(folder), want);
-  EXPECT_TRUE(NativeGallery::ListPictures(folder + "/missing").empty());
+  EXPECT_EQ(InGamePicker::ListPictures(folder), want);
+  EXPECT_TRUE(InGamePicker::ListPictures(folder + "/missing").empty());
 }
 
 // A big folder takes a while to list: the picker opens at once saying so, and the tiles come
@@ -119,10 +122,10 @@ TEST_F(NativeGalleryTest, ThePickerOpensAtOnceAndItsFolderIsListedInTheBackgroun
 TEST_F(NativeGalleryTest, AFolderOfMoreThanItListsSaysHowManyOfHowManyAreShown) {
   // Files by their names only: the listing never opens them, and a thumbnail that cannot be
   // made leaves its tile plain.
-  const int total = NativeGallery::kMaxListed + 26;
+  const int total = InGamePicker::kMaxListed + 26;
   for (int i = 0; i < total; ++i) std::ofstream(folder + "/p" + std::to_string(10000 + i) + ".png") << "x";
   std::size_t found = 0;
-  EXPECT_EQ(NativeGallery::ListPictures(folder, &found).size(), static_cast<std::size_t>(NativeGallery::kMaxListed));
+  EXPECT_EQ(InGamePicker::ListPictures(folder, &found).size(), static_cast<std::size_t>(InGamePicker::kMaxListed));
   EXPECT_EQ(found, static_cast<std::size_t>(total));
   Open();
   Settle();
@@ -172,7 +175,7 @@ TEST_F(NativeGalleryTest, TheGalleryAndTheShareFindThePicturesFolderByOneRule) {
     c.env ? ::setenv("XDG_PICTURES_DIR", c.env, 1) : ::unsetenv("XDG_PICTURES_DIR");
     fs::remove(home + "/.config/user-dirs.dirs");
     if (c.userDirs) std::ofstream(home + "/.config/user-dirs.dirs") << "# written by the desktop\n" << c.userDirs << "\n";
-    EXPECT_EQ(NativeGallery::picturesFolder(), c.want);
+    EXPECT_EQ(engine::platform::DesktopGalleryFolder(), c.want);
     if (c.want.rfind(home, 0) == 0) {
       EXPECT_EQ(engine::Application::picturesPath(), c.want + "/Gloopery");
     }
@@ -208,7 +211,7 @@ TEST_F(NativeGalleryTest, InARealTimeRunThumbnailsAndThePickAreMadeInTheBackgrou
   Open();
   Settle(2);
   EXPECT_TRUE(HasThumbnail("beach.jpg"));
-  NativeGallery::Pick(path);
+  Tile("beach.jpg")->GetComponent<engine::Button>()->Click();
   Settle();
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0].LoadTexture()->width(), 512);
@@ -242,7 +245,8 @@ TEST_F(NativeGalleryTest, AnUnreadablePickStillAnswersAsAPickWithoutAPicture) {
   const std::string path = folder + "/broken.jpg";
   testpictures::WriteBytes(path, {0xFF});
   Open();
-  NativeGallery::Pick(path);
+  Settle();
+  Tile("broken.jpg")->GetComponent<engine::Button>()->Click();
   Settle();
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0].LoadTexture(), nullptr);
@@ -289,6 +293,92 @@ TEST_F(NativeGalleryTest, HundredsOfPicturesFillInAFewAFrameAndOnlyVisibleRowsDr
   // The first rows show through the grid's window, the last ones are not drawn.
   EXPECT_TRUE(Tile("p1000.png")->activeSelf());
   EXPECT_FALSE(Tile("p1299.png")->activeSelf());
+}
+
+// Another platform's gallery, as the engine's side sees it: it answers with bytes instead of a
+// file, or with a reason, and holds its answer until the test gives it.
+struct FakeGallery final : engine::platform::GalleryService {
+  std::function<void(engine::platform::GalleryChoice)> done;
+  engine::GalleryTexts texts;
+  void Choose(const engine::GalleryTexts& t, std::function<void(engine::platform::GalleryChoice)> d) override {
+    texts = t;
+    done = std::move(d);
+  }
+  bool open() override { return static_cast<bool>(done); }
+  void Cancel() override { Answer({{}, {}, texts.cancelledReason}); }
+  void Reset() override { done = nullptr; }
+  void Answer(engine::platform::GalleryChoice choice) {
+    auto d = std::exchange(done, nullptr);
+    if (d) d(std::move(choice));
+  }
+};
+
+class GallerySeamTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::platform::PlatformSet set;
+    set.gallery = fake;
+    engine::platform::Install(set);
+  }
+  void Open() {
+    NativeGallery::GetImageFromGallery([this](const engine::PickedImage& image) { picked.push_back(image); },
+                                       [this](const std::string& error) { errors.push_back(error); }, 512);
+  }
+  void Settle() {
+    NativeGallery::WaitForBackgroundWork();
+    Frames(1);
+  }
+  std::shared_ptr<FakeGallery> fake = std::make_shared<FakeGallery>();
+  std::vector<engine::PickedImage> picked;
+  std::vector<std::string> errors;
+};
+
+TEST_F(GallerySeamTest, PictureBytesGoThroughTheSameChecksAndDecoderAsAFile) {
+  NativeGallery::SetTexts({"Mine", "Close", "", "", "closed by the player"});
+  Open();
+  EXPECT_EQ(fake->texts.title, "Mine");
+  EXPECT_TRUE(NativeGallery::pickerOpen());
+  Open();  // one pick at a time
+  Settle();
+  EXPECT_EQ(errors, std::vector<std::string>{"the gallery is already open"});
+  fake->Answer({"beach.jpg", testpictures::JpegBytes(testpictures::Quarters(4000, 3000)), {}});
+  EXPECT_TRUE(picked.empty());
+  Settle();
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].path, "beach.jpg");
+  ASSERT_TRUE(picked[0].LoadTexture());
+  EXPECT_EQ(picked[0].LoadTexture()->width(), 512);
+  EXPECT_EQ(picked[0].LoadTexture()->height(), 384);
+
+  // Damaged bytes are refused as a damaged file is, with the reason.
+  Open();
+  fake->Answer({"broken.png", {0x89, 'P', 'N', 'G'}, {}});
+  Settle();
+  ASSERT_EQ(picked.size(), 2u);
+  EXPECT_EQ(picked[1].LoadTexture(), nullptr);
+  EXPECT_FALSE(picked[1].error.empty());
+  // A cancel is the gallery's error with its reason.
+  Open();
+  NativeGallery::Cancel();
+  Settle();
+  EXPECT_EQ(errors.back(), "closed by the player");
+}
+
+TEST_F(GallerySeamTest, AnAnswerFromASetThatWasReplacedIsDroppedAndTheNullGallerySaysItHasNone) {
+  Open();
+  auto late = std::move(fake->done);
+  engine::InstallNullPlatform();
+  late({"beach.jpg", testpictures::PngBytes(testpictures::Quarters(8, 8)), {}});
+  Settle();
+  EXPECT_TRUE(picked.empty());
+  EXPECT_TRUE(errors.empty());
+  Open();
+  EXPECT_TRUE(errors.empty());  // never inside the call
+  Settle();
+  Frames(1);
+  EXPECT_EQ(errors, std::vector<std::string>{"there are no pictures here"});
+  EXPECT_FALSE(NativeGallery::pickerOpen());
 }
 
 }  // namespace

@@ -1,51 +1,16 @@
 #include "engine/platform/NativeGallery.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
-#include <stdexcept>
+#include <cstdint>
 
-#include <fmt/format.h>
-
-#include "engine/core/Application.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/core/Log.h"
-#include "engine/render/PictureFile.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/PictureFile.h"
 #include "engine/store/Settings.h"
-#include "engine/ui/Ui.h"
-#include "engine/core/Utf8.h"
-#include "platform/InGameDialog.h"
 #include "platform/PictureWorker.h"
-#include "platform/desktop/DesktopServices.h"
+#include "platform/PlatformSet.h"
 
 namespace engine {
 
 namespace {
-
-using namespace in_game_dialog;
-
-constexpr int kColumns = 3;
-constexpr float kTile = 290.0f;      // a thumbnail's square, canvas units
-constexpr float kTileGap = 14.0f;
-// Thumbnails put on their tiles per frame: a texture upload each, so a burst stays smooth.
-constexpr int kThumbnailsPerFrame = 6;
-
-// The folder's list and the finished thumbnails, handed from the worker to the picker's
-// frame step.
-struct ThumbnailBox {
-  std::mutex mutex;
-  bool listed = false;
-  std::vector<std::string> files;
-  std::size_t found = 0;  // pictures in the folder, listed or not
-  std::vector<std::pair<int, std::shared_ptr<Texture2D>>> done;
-  std::atomic<bool> closed{false};
-};
 
 struct GalleryState {
   GalleryTexts texts;
@@ -54,9 +19,8 @@ struct GalleryState {
   int maxSize = 0;
   bool pending = false;
   bool decoding = false;  // a pick is being decoded: the game hears of it soon
+  // Answers from before a Reset (or from another set's gallery) are dropped.
   std::uint64_t generation = 0;
-  Ref<GameObject> picker;
-  std::shared_ptr<ThumbnailBox> thumbnails;
 };
 
 GalleryState& G() {
@@ -64,34 +28,30 @@ GalleryState& G() {
   return state;
 }
 
-// Hands the answer to the game in a later frame, unless a Reset came in between.
-void Answer(std::function<void()> answer) {
-  const std::uint64_t generation = G().generation;
-  Runtime::Get().PostToMainThread([generation, answer = std::move(answer)] {
-    if (generation != G().generation) return;
-    G().pending = G().decoding = false;
-    answer();
-  });
-}
-
 void AnswerError(const std::string& error) {
   NativeGallery::ErrorCallback onError = std::move(G().onError);
   G().onPicked = nullptr;
-  Answer([onError, error] {
+  const std::uint64_t generation = G().generation;
+  Runtime::Get().PostToMainThread([generation, onError, error] {
+    if (generation != G().generation) return;
+    G().pending = G().decoding = false;
     if (onError) onError(error);
   });
 }
 
-// The picked file is decoded in the background; the game hears of it once it is ready.
-void DecodeAndAnswer(const std::string& path) {
+// The chosen picture goes through the checks and the decoder of every picture from outside,
+// in the background; the game hears of it once it is ready.
+void DecodeAndAnswer(platform::GalleryChoice choice) {
   NativeGallery::PickedCallback onPicked = std::move(G().onPicked);
   G().onError = nullptr;
   const std::uint64_t generation = G().generation;
   const int maxSize = G().maxSize;
   G().decoding = true;
-  internal::RequestWorker().Post([path, maxSize, generation, onPicked] {
-    PictureLoad load = PictureFile::Load(path, maxSize);
-    Runtime::Get().PostToMainThread([path, generation, onPicked, load = std::move(load)] {
+  internal::RequestWorker().Post([choice = std::move(choice), maxSize, generation, onPicked] {
+    PictureLoad load = choice.bytes.empty()
+                           ? PictureFile::Load(choice.path, maxSize)
+                           : PictureFile::Decode(choice.bytes.data(), choice.bytes.size(), maxSize, choice.path);
+    Runtime::Get().PostToMainThread([path = choice.path, generation, onPicked, load = std::move(load)] {
       if (generation != G().generation) return;
       G().pending = G().decoding = false;
       if (onPicked) onPicked(PickedImage{path, load.texture, load.error});
@@ -99,206 +59,14 @@ void DecodeAndAnswer(const std::string& path) {
   });
 }
 
-bool IsPictureName(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
-}
-
-// "{0} of {1} pictures" with the two numbers; a text without the marks is shown as it is.
-std::string CutText(std::string text, std::size_t listed, std::size_t found) {
-  for (const auto& [mark, value] : {std::pair{std::string_view("{0}"), listed}, std::pair{std::string_view("{1}"), found}})
-    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), std::to_string(value));
-  return text;
-}
-
-void BuildTiles(GameObject& panel, GameObject& grid, GameObject& content, const std::vector<std::string>& files,
-                std::size_t found, std::vector<Ref<Image>>& thumbs);
-
-// The picker's frame step: builds the tiles once the folder's list has come, puts finished
-// thumbnails on their tiles, a few a frame, and draws only the rows that show through the
-// grid's window.
-class PickerDriver : public Component {
- public:
-  std::shared_ptr<ThumbnailBox> box;
-  std::vector<Ref<Image>> thumbs;
-  Ref<GameObject> panel;
-  Ref<GameObject> grid;
-  Ref<GameObject> content;
-  std::string folder;
-
-  void Update() override {
-    if (!tilesBuilt_) TakeList();
-    if (!tilesBuilt_) return;
-    std::vector<std::pair<int, std::shared_ptr<Texture2D>>> ready;
-    {
-      std::lock_guard lock(box->mutex);
-      const std::size_t n = std::min<std::size_t>(box->done.size(), kThumbnailsPerFrame);
-      ready.assign(box->done.begin(), box->done.begin() + static_cast<std::ptrdiff_t>(n));
-      box->done.erase(box->done.begin(), box->done.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-    for (auto& [index, texture] : ready) {
-      if (index < 0 || index >= static_cast<int>(thumbs.size())) continue;
-      if (Image* image = thumbs[static_cast<std::size_t>(index)].Get()) {
-        texture->wrap = TextureWrap::Clamp;
-        image->sprite = Sprite::FromTexture(texture, 100.0f, "gallery/thumbnail");
-        image->color = glm::vec4(1.0f);
-        image->preserveAspect = true;
-      }
-    }
-    GameObject* gridObject = grid.Get();
-    GameObject* contentObject = content.Get();
-    if (!gridObject || !contentObject) return;
-    const glm::vec4 window = gridObject->GetComponent<RectTransform>()->CanvasRect();
-    for (const auto& row : contentObject->children()) {
-      auto* rt = row->GetComponent<RectTransform>();
-      if (!rt) continue;
-      const glm::vec4 r = rt->CanvasRect();
-      const bool shows = r.y < window.y + window.w && r.y + r.w > window.y;
-      for (const auto& tile : row->children())
-        if (tile->activeSelf() != shows) tile->SetActive(shows);
-    }
-  }
-
- private:
-  void TakeList() {
-    std::vector<std::string> files;
-    std::size_t found = 0;
-    {
-      std::lock_guard lock(box->mutex);
-      if (!box->listed) return;
-      files = std::move(box->files);
-      found = box->found;
-    }
-    tilesBuilt_ = true;
-    GameObject* panelObject = panel.Get();
-    GameObject* gridObject = grid.Get();
-    GameObject* contentObject = content.Get();
-    if (!panelObject || !gridObject || !contentObject) return;
-    if (GameObject* loading = gridObject->Find("Loading")) Destroy(loading);
-    BuildTiles(*panelObject, *gridObject, *contentObject, files, found, thumbs);
-    Log::Message(files.size() < found
-                     ? fmt::format("Gallery: {} of {} pictures in {}", files.size(), found, ReplaceInvalidUtf8(folder))
-                     : fmt::format("Gallery: {} pictures in {}", files.size(), ReplaceInvalidUtf8(folder)));
-  }
-
-  bool tilesBuilt_ = false;
-};
-
-void BuildTiles(GameObject& panel, GameObject& grid, GameObject& content, const std::vector<std::string>& files,
-                std::size_t found, std::vector<Ref<Image>>& thumbs) {
-  const GalleryTexts& texts = G().texts;
-  const DialogLook& look = Dialogs::look();
-  const float gridWidth = kColumns * kTile + (kColumns - 1) * kTileGap;
-  if (files.empty())
-    AddLabel(grid, "Empty", texts.empty, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f}, look.textSize,
-             look.softInk, false);
-  if (files.size() < found)
-    AddLabel(panel, "Count", CutText(texts.listCut, files.size(), found), {0.5f, 0.0f}, {0.0f, 196.0f},
-             {900.0f, 44.0f}, look.captionSize, look.softInk, false);
-  GameObject* row = nullptr;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i % kColumns == 0) {
-      row = content.CreateChild(fmt::format("Row {}", i / kColumns + 1));
-      row->layer = kUiLayer;
-      row->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {gridWidth, kTile});
-    }
-    const int column = static_cast<int>(i % kColumns);
-    const std::string shown = ReplaceInvalidUtf8(std::filesystem::path(files[i]).filename().string());
-    GameObject* tile = AddRect(*row, shown, {0.0f, 0.5f}, {kTile * 0.5f + column * (kTile + kTileGap), 0.0f},
-                               {kTile, kTile});
-    auto* tileImage = tile->AddComponent<Image>();
-    tileImage->sprite = Resources::LoadSprite("ui/panel");
-    tileImage->color = look.tile;
-    tile->AddComponent<Button>()->AddListener([path = files[i]] { NativeGallery::Pick(path); });
-    auto* thumb = AddRect(*tile, "Thumbnail", {0.5f, 0.5f}, {0.0f, 18.0f}, {kTile - 36.0f, kTile - 80.0f})
-                      ->AddComponent<Image>();
-    thumb->color = look.tileBlank;
-    thumb->raycastTarget = false;
-    thumbs.emplace_back(thumb);
-    AddLabel(*tile, "Name", shown, {0.5f, 0.0f}, {0.0f, 30.0f}, {kTile - 20.0f, 40.0f}, look.nameSize, look.ink, false);
-  }
-}
-
-void OpenPicker() {
-  GalleryState& g = G();
-  const DialogLook& look = Dialogs::look();
-  const std::string folder = NativeGallery::picturesFolder();
-
-  GameObject* root = CreateShadedRoot(NativeGallery::kPickerObject);
-  GameObject* panel = AddCard(*root, {0.0f, 0.0f}, {1000.0f, 1700.0f});
-  AddLabel(*panel, "Title", g.texts.title, {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 100.0f}, look.titleSize, look.ink,
-           true);
-  AddLabel(*panel, "Folder", ReplaceInvalidUtf8(folder), {0.5f, 1.0f}, {0.0f, -165.0f}, {900.0f, 50.0f},
-           look.captionSize, look.softInk, false);
-
-  const float gridWidth = kColumns * kTile + (kColumns - 1) * kTileGap;
-  GameObject* grid = AddRect(*panel, "Grid", {0.5f, 1.0f}, {0.0f, -200.0f - 640.0f}, {gridWidth, 1280.0f});
-  auto* gridImage = grid->AddComponent<Image>();  // the grid takes drags anywhere in it
-  gridImage->color = Sheer(look.ink, 0.06f);
-  auto* list = grid->AddComponent<ScrollList>();
-  list->spacing = kTileGap;
-  list->paddingTop = list->paddingBottom = kTileGap;
-  GameObject* content = grid->CreateChild("Content");
-  content->layer = kUiLayer;
-  content->AddComponent<RectTransform>();
-  list->content = content;
-  AddLabel(*grid, "Loading", g.texts.loading, {0.5f, 0.5f}, {0.0f, 0.0f}, {gridWidth - 60.0f, 200.0f},
-           look.textSize, look.softInk, false);
-
-  auto* driver = root->AddComponent<PickerDriver>();
-  driver->box = std::make_shared<ThumbnailBox>();
-  driver->panel = panel;
-  driver->grid = grid;
-  driver->content = content;
-  driver->folder = folder;
-  g.thumbnails = driver->box;
-
-  AddButton(*panel, "Cancel", g.texts.cancel, {0.5f, 0.0f}, {0.0f, 105.0f}, {560.0f, 130.0f},
-            look.cancelButton, [] { NativeGallery::Cancel(); });
-  g.picker = root;
-
-  // The folder is listed off the frame (thousands of files take a tenth of a second), then
-  // its thumbnails are made in list order, the first screenful first; each is a job of its
-  // own so that closing the picker drops the rest at once.
-  std::shared_ptr<ThumbnailBox> box = driver->box;
-  internal::ThumbnailWorker().Post([box, folder] {
-    if (box->closed) return;
-    std::size_t found = 0;
-    std::vector<std::string> files = NativeGallery::ListPictures(folder, &found);
-    {
-      std::lock_guard lock(box->mutex);
-      box->files = files;
-      box->found = found;
-      box->listed = true;
-    }
-    for (std::size_t i = 0; i < files.size(); ++i)
-      internal::ThumbnailWorker().Post([box, index = static_cast<int>(i), path = files[i]] {
-        if (box->closed) return;
-        PictureLoad load = PictureFile::Load(path, NativeGallery::kThumbnailSize);
-        if (!load) return;  // the tile stays plain; a pick of it says why
-        std::lock_guard lock(box->mutex);
-        box->done.emplace_back(index, std::move(load.texture));
-      });
-  });
-}
-
-void ClosePicker() {
-  GalleryState& g = G();
-  if (g.thumbnails) g.thumbnails->closed = true;
-  g.thumbnails.reset();
-  internal::ThumbnailWorker().Clear();
-  if (GameObject* picker = g.picker.Get()) Destroy(picker);
-  g.picker = nullptr;
-}
-
 }  // namespace
 
 void NativeGallery::GetImageFromGallery(PickedCallback onPicked, ErrorCallback onError, int maxSize,
                                         bool generateThumbnails) {
   GalleryState& g = G();
+  const auto gallery = platform::Services().gallery;
   // A picker that went with its scene asks nothing any more.
-  if (g.pending && !g.decoding && !g.picker) g.pending = false;
+  if (g.pending && !g.decoding && !gallery->open()) g.pending = false;
   if (g.pending) {
     // One pick at a time: the open picker keeps its request.
     const std::uint64_t generation = g.generation;
@@ -312,64 +80,34 @@ void NativeGallery::GetImageFromGallery(PickedCallback onPicked, ErrorCallback o
   g.maxSize = maxSize;
   g.pending = true;
   if (std::string chosen = Settings::GetString("gallery.pick"); !chosen.empty()) {
-    DecodeAndAnswer(chosen);
+    DecodeAndAnswer({chosen, {}, {}});
     return;
   }
-  (void)generateThumbnails;  // the desktop picker always shows thumbnails
+  (void)generateThumbnails;  // a picker shows thumbnails where it can
+  const std::uint64_t generation = ++g.generation;
   try {
-    OpenPicker();
+    gallery->Choose(g.texts, [generation](platform::GalleryChoice choice) {
+      if (generation != G().generation || !G().pending) return;
+      if (!choice.error.empty()) {
+        AnswerError(choice.error);
+      } else {
+        DecodeAndAnswer(std::move(choice));
+      }
+    });
   } catch (...) {
     g.pending = false;
     g.onPicked = nullptr;
     g.onError = nullptr;
-    ClosePicker();
     throw;
   }
 }
 
 void NativeGallery::SetTexts(GalleryTexts texts) { G().texts = std::move(texts); }
 
-std::string NativeGallery::picturesFolder() {
-  if (std::string folder = Settings::GetString("gallery.folder"); !folder.empty()) return folder;
-  return platform::DesktopPicturesFolder();
-}
-
-std::vector<std::string> NativeGallery::ListPictures(const std::string& folder, std::size_t* foundCount) {
-  namespace fs = std::filesystem;
-  std::vector<std::pair<fs::file_time_type, std::string>> found;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::error_code typeError;
-    if (!IsPictureName(it->path()) || !it->is_regular_file(typeError)) continue;
-    found.emplace_back(it->last_write_time(typeError), it->path().string());
-  }
-  if (foundCount) *foundCount = found.size();
-  // Only the newest kMaxListed are put in order: a folder of 100,000 sorts no more than those.
-  const auto newestFirst = [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
-  };
-  const std::size_t listed = std::min(found.size(), static_cast<std::size_t>(kMaxListed));
-  std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(listed), found.end(), newestFirst);
-  found.resize(listed);
-  std::vector<std::string> paths;
-  paths.reserve(found.size());
-  for (auto& [time, path] : found) paths.push_back(std::move(path));
-  return paths;
-}
-
-bool NativeGallery::pickerOpen() { return static_cast<bool>(G().picker); }
-
-void NativeGallery::Pick(const std::string& path) {
-  if (!G().pending) return;
-  ClosePicker();
-  DecodeAndAnswer(path);
-}
+bool NativeGallery::pickerOpen() { return platform::Services().gallery->open(); }
 
 void NativeGallery::Cancel() {
-  if (!G().pending) return;
-  ClosePicker();
-  AnswerError(G().texts.cancelledReason);
+  if (G().pending) platform::Services().gallery->Cancel();
 }
 
 void NativeGallery::WaitForBackgroundWork() {
@@ -378,7 +116,7 @@ void NativeGallery::WaitForBackgroundWork() {
 }
 
 void NativeGallery::Reset() {
-  ClosePicker();
+  platform::Services().gallery->Reset();
   GalleryState& g = G();
   const std::uint64_t generation = g.generation + 1;
   g = GalleryState{};

@@ -26,6 +26,7 @@ Installed& I() {
 void FillGaps(PlatformSet& set) {
   const PlatformSet none = NullSet();
   if (!set.camera) set.camera = none.camera;
+  if (!set.gallery) set.gallery = none.gallery;
   if (!set.share) set.share = none.share;
   if (!set.toasts) set.toasts = none.toasts;
   if (!set.opener) set.opener = none.opener;
@@ -64,6 +65,7 @@ void Install(PlatformSet set) {
   FillSlots();
   // What the old set was asked is never answered now: its dialogs close, the faces forget it.
   if (old.share) old.share->CloseChooser();
+  if (old.gallery) old.gallery->Reset();
   NativeCamera::Reset();
   NativeGallery::Reset();
 }

@@ -12,6 +12,7 @@
 #include "platform/DeviceService.h"
 #include "platform/DisplayService.h"
 #include "platform/FolderService.h"
+#include "platform/GalleryService.h"
 #include "platform/MailService.h"
 #include "platform/OpenerService.h"
 #include "platform/ShareService.h"
@@ -22,6 +23,7 @@ namespace engine::platform {
 struct PlatformSet {
   const char* name = "";
   std::shared_ptr<CameraService> camera;
+  std::shared_ptr<GalleryService> gallery;
   std::shared_ptr<ShareService> share;
   std::shared_ptr<ToastService> toasts;
   std::shared_ptr<OpenerService> opener;

@@ -1,16 +1,15 @@
 #pragma once
-// Picking a picture on the desktop. The gallery is an in-game picker over the player's
-// pictures folder: a scrolling grid of thumbnails (made in the background and shown as they
-// come, so the frame never waits; the folder itself is listed in the background too), a tap
-// picks, Cancel closes it. Scripts and tests skip the
-// picker: the setting "gallery.pick" (the command line's --gallery-pick) names the file that
-// the next pick answers with.
-// A pick is decoded in the background at the asked size before the game hears of it.
+// Picking a picture from the player's pictures, through the platform's gallery (on the
+// desktop an in-game picker over the pictures folder: a grid of thumbnails made in the
+// background, a tap picks, Cancel or the back key closes it). Scripts and tests skip the
+// picker on every platform: the setting "gallery.pick" (the command line's --gallery-pick)
+// names the file that the next pick answers with.
+// A pick goes through the checks of every picture from outside and is decoded in the
+// background at the asked size before the game hears of it.
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -41,31 +40,22 @@ struct GalleryTexts {
 
 class NativeGallery {
  public:
+  // The picker's object, where the platform draws it in the game.
   static constexpr const char* kPickerObject = "Gallery Picker";
-  // The picker lists at most this many pictures, newest first.
-  static constexpr int kMaxListed = 2000;
-  // Thumbnails are made at most this many pixels on a side.
-  static constexpr int kThumbnailSize = 160;
 
   using PickedCallback = std::function<void(const PickedImage&)>;
   using ErrorCallback = std::function<void(const std::string& error)>;
 
   // Opens the picker (or answers with "gallery.pick"). Exactly one callback runs, on the
-  // main thread in a later frame. Throws std::runtime_error when no scene is loaded.
+  // main thread in a later frame. Throws std::runtime_error when the picker cannot open (no
+  // scene is loaded).
   static void GetImageFromGallery(PickedCallback onPicked, ErrorCallback onError, int maxSize,
                                   bool generateThumbnails = true);
 
   static void SetTexts(GalleryTexts texts);
-  // The setting "gallery.folder", else the desktop's pictures folder (XDG_PICTURES_DIR, whose
-  // Gloopery folder shared screenshots go to).
-  static std::string picturesFolder();
-  // The picture files of `folder` (PNG and JPEG by their names, regular files), newest
-  // first, at most kMaxListed; `found` is given how many there are in all.
-  static std::vector<std::string> ListPictures(const std::string& folder, std::size_t* found = nullptr);
 
   static bool pickerOpen();
-  // What a tap on a thumbnail does, and what Cancel does.
-  static void Pick(const std::string& path);
+  // Closes the picker as its Cancel does: the pick is answered with the cancel reason.
   static void Cancel();
 
   // Tests: wait for the background work (decodes, thumbnails) so far, and forget it all.

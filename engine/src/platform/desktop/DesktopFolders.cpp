@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Application.h"
+#include "engine/store/Settings.h"
 
 namespace engine::platform {
 namespace {
@@ -59,6 +60,11 @@ std::string DesktopPicturesFolder() {
   const std::string home = EnvOr("HOME", "");
   if (std::string folder = PicturesFolderFromDesktop(home); !folder.empty()) return folder;
   return home.empty() ? Application::persistentDataPath() + "/Pictures" : home + "/Pictures";
+}
+
+std::string DesktopGalleryFolder() {
+  if (std::string folder = Settings::GetString("gallery.folder"); !folder.empty()) return folder;
+  return DesktopPicturesFolder();
 }
 
 std::shared_ptr<FolderService> MakeDesktopFolders() { return std::make_shared<DesktopFolders>(); }

@@ -1,4 +1,5 @@
 #include "engine/platform/Platform.h"
+#include "platform/InGamePicker.h"
 #include "platform/InGameToasts.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -8,6 +9,7 @@ PlatformSet DesktopSet() {
   PlatformSet set;
   set.name = "desktop";
   set.camera = MakeDesktopCamera();
+  set.gallery = MakeInGamePicker(&DesktopGalleryFolder);
   set.share = MakeDesktopShare();
   set.toasts = std::make_shared<InGameToasts>();
   set.opener = MakeDesktopOpener();

@@ -17,6 +17,10 @@ std::shared_ptr<DisplayService> MakeSdlDisplay();
 std::shared_ptr<DeviceService> MakeDesktopDevice();
 std::shared_ptr<MailService> MakeSmtpMail();
 
+// The folder the desktop's gallery lists: the setting "gallery.folder", else the desktop's
+// pictures folder.
+std::string DesktopGalleryFolder();
+
 // The desktop's pictures folder: XDG_PICTURES_DIR from the environment, else from the
 // user-dirs file (~/.config/user-dirs.dirs), else ~/Pictures (the data folder's Pictures
 // without a home). The gallery lists it; shared screenshots go into its Gloopery folder.

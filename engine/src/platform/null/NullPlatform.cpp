@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
 #include "platform/InGameToasts.h"
 #include "platform/PlatformSet.h"
 
@@ -17,6 +18,17 @@ class NullCamera final : public CameraService {
     done({});
     return CameraPermission::Granted;
   }
+};
+
+// No pictures to choose from: every pick answers so, in the next frame.
+class NullGallery final : public GalleryService {
+ public:
+  void Choose(const GalleryTexts&, std::function<void(GalleryChoice)> done) override {
+    Runtime::Get().PostToMainThread([done = std::move(done)] { done({{}, {}, "there are no pictures here"}); });
+  }
+  bool open() override { return false; }
+  void Cancel() override {}
+  void Reset() override {}
 };
 
 // Takes every share and keeps the last one in memory; no chooser is drawn.
@@ -97,6 +109,7 @@ PlatformSet NullSet() {
   PlatformSet set;
   set.name = "null";
   set.camera = std::make_shared<NullCamera>();
+  set.gallery = std::make_shared<NullGallery>();
   set.share = std::make_shared<NullShare>();
   set.toasts = std::make_shared<InGameToasts>();
   set.opener = std::make_shared<NullOpener>();
