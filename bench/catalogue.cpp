@@ -228,9 +228,10 @@ BENCHMARK(BM_MainSceneLongestFrame)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCatalogue)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListLayout)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScrolledListFrame)->Arg(500)->Unit(benchmark::kMillisecond);
+// 5,000 rows: the 10,000 slimes the catalogue promises at 60 frames a second.
+BENCHMARK(BM_ScrolledListFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 // After the drawn one: it takes the window's backend away.
-BENCHMARK(BM_ScrolledListFrameHeadless)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrolledListFrameHeadless)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
