@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -105,23 +106,19 @@ double LastGenerationMilliseconds() { return lastMs; }
 namespace {
 
 // On one core the music takes longer to make than every picture together, so it is made
-// beside the first frames instead of before them: on a thread of its own (its pieces spread
-// over a few more), at a low priority so that the pictures and the frames go first, once a
-// process. The first frame after it is done registers "music". Quitting stops it at once.
+// beside the frames instead of before the first: from the end of the first frame, on one
+// thread of its own at a low priority so that the frames go first (more threads made it
+// sooner but slowed the frames beside them), once a process. The first frame after it is
+// done registers "music". The thread is left to run: a game that quits meanwhile does not
+// wait for it, and what it uses (this maker, the score) is never destroyed.
 class MusicMaker {
  public:
   static MusicMaker& Get() {
-    // The score first, so that it outlives the maker (and its thread) at exit.
-    (void)MusicScore();
-    static MusicMaker maker;
-    return maker;
-  }
-  ~MusicMaker() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
+    static MusicMaker* maker = new MusicMaker;
+    return *maker;
   }
   void Start() {
-    std::call_once(started_, [this] { thread_ = std::thread([this] { Make(); }); });
+    std::call_once(started_, [this] { std::thread([this] { Make(); }).detach(); });
   }
   // The finished music, or none yet.
   std::shared_ptr<engine::AudioClip> Ready() {
@@ -138,26 +135,15 @@ class MusicMaker {
   MusicMaker() = default;
   static void LowerPriority() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    // Linux gives each thread its own niceness; the helpers started below inherit it.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    // Linux gives each thread its own niceness: at the lowest it takes a few percent of a core
+    // that the frames also want.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 #endif
   }
   void Make() {
     const auto start = std::chrono::steady_clock::now();
     LowerPriority();
-    std::vector<MusicPiece> pieces(kMusicPieces);
-    std::atomic<int> next{0};
-    auto work = [&] {
-      for (int i = next++; i < kMusicPieces && !stop_; i = next++) pieces[i] = MakeMusicPiece(i, &stop_);
-    };
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned helpers = std::min<unsigned>(cores > 1 ? cores - 1 : 0, kMusicPieces - 1);
-    std::vector<std::thread> helperThreads;
-    for (unsigned t = 0; t < helpers; ++t) helperThreads.emplace_back(work);
-    work();
-    for (auto& t : helperThreads) t.join();
-    if (stop_) return;
-    auto clip = JoinMusic(pieces);
+    auto clip = MakeMusic();
     {
       std::lock_guard lock(mutex_);
       clip_ = clip;
@@ -172,8 +158,6 @@ class MusicMaker {
   }
 
   std::once_flag started_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
   std::mutex mutex_;
   std::condition_variable done_;
   std::shared_ptr<engine::AudioClip> clip_;
@@ -197,7 +181,12 @@ void RegisterGeneratedArt() {
   std::vector<Job> jobs = PictureJobs();
   const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u));
   std::vector<std::vector<Picture>> results(jobs.size());
-  MusicMaker::Get().Start();
+  // Once the first frame is out.
+  auto hook = std::make_shared<int>(0);
+  *hook = engine::Runtime::Get().AddEndOfFrameHook([hook] {
+    MusicMaker::Get().Start();
+    engine::Runtime::Get().RemoveHook(*hook);
+  });
   std::shared_ptr<engine::AudioClip> clips[3];
   const std::size_t soundJob = jobs.size(), allJobs = jobs.size() + 1;
   std::atomic<std::size_t> next{0};

@@ -12,7 +12,8 @@
 //   texture  "bowl/surface"       glazed surface of the 3D bowl
 //   sprites  "My/Textrues/8", "My/Textrues/12", "My/Textrues/16", "My/Textrues/17" age badges
 //   clips    "click", "squish", "coin"; "music" (a minute in four sections, looping) is made
-//            beside the first frames and registered by the first frame after it is done
+//            beside the frames from the end of the first, and registered by the first frame
+//            after it is done
 // Every texture is also registered as a sprite of the same name.
 
 #include <array>

@@ -376,8 +376,9 @@ std::shared_ptr<engine::AudioClip> MakeCoinSound() {
 }
 
 const std::vector<MusicNote>& MusicScore() {
-  static const std::vector<MusicNote> score = WriteScore();
-  return score;
+  // Never destroyed: the music may still be in the making while the game exits.
+  static const std::vector<MusicNote>* score = new std::vector<MusicNote>(WriteScore());
+  return *score;
 }
 
 int MusicSectionOf(float beat) {
@@ -385,7 +386,7 @@ int MusicSectionOf(float beat) {
   return std::clamp(bar / kMusicBarsPerSection, 0, kMusicSections - 1);
 }
 
-MusicPiece MakeMusicPiece(int piece, const std::atomic<bool>* stop) {
+MusicPiece MakeMusicPiece(int piece) {
   constexpr int kBarsPerPiece = kMusicBars / kMusicPieces;
   static_assert(kBarsPerPiece * kMusicPieces == kMusicBars, "the pieces share out the bars");
   const float firstBeat = static_cast<float>(piece * kBarsPerPiece * kMusicBeatsPerBar);
@@ -401,7 +402,6 @@ MusicPiece MakeMusicPiece(int piece, const std::atomic<bool>* stop) {
   for (std::size_t i = 0; i < score.size(); ++i) {
     const MusicNote& n = score[i];
     if (n.beat < firstBeat || n.beat >= endBeat) continue;
-    if (stop && stop->load(std::memory_order_relaxed)) break;
     float* at = out.mix.data() + (SampleOfBeat(n.beat) - out.firstSample);
     const float amp = PartLevel(n.part) * n.velocity;
     if (IsDrum(n.part))
@@ -415,8 +415,13 @@ MusicPiece MakeMusicPiece(int piece, const std::atomic<bool>* stop) {
 std::shared_ptr<engine::AudioClip> JoinMusic(const std::vector<MusicPiece>& pieces) {
   const std::size_t total = static_cast<std::size_t>(SampleOfBeat(static_cast<float>(kMusicBars * kMusicBeatsPerBar)));
   std::vector<float> mix(total, 0.0f);
-  for (const MusicPiece& piece : pieces)
-    for (std::size_t i = 0; i < piece.mix.size(); ++i) mix[(static_cast<std::size_t>(piece.firstSample) + i) % total] += piece.mix[i];
+  for (const MusicPiece& piece : pieces) {
+    const auto first = static_cast<std::size_t>(piece.firstSample);
+    const std::size_t inside = std::min(piece.mix.size(), total - std::min(first, total));
+    for (std::size_t i = 0; i < inside; ++i) mix[first + i] += piece.mix[i];
+    // The tails of the last bars ring on into the first ones.
+    for (std::size_t i = inside; i < piece.mix.size(); ++i) mix[(first + i) % total] += piece.mix[i];
+  }
   return ToClip("music", mix);
 }
 

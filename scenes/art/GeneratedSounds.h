@@ -5,7 +5,6 @@
 // Every clip peaks at the same level, 1 dB under full scale, so no sample is ever cut flat;
 // how loud each sits against the others is its sources' volume (the k...Volume below).
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -66,8 +65,7 @@ struct MusicPiece {
   int firstSample = 0;
   std::vector<float> mix;
 };
-// With `stop`, the piece ends early (unfinished) once it is set.
-MusicPiece MakeMusicPiece(int piece, const std::atomic<bool>* stop = nullptr);
+MusicPiece MakeMusicPiece(int piece);
 // Lays the pieces over one another (the tails past the end wrap to the start) and levels the
 // whole at the clips' peak.
 std::shared_ptr<engine::AudioClip> JoinMusic(const std::vector<MusicPiece>& pieces);
