@@ -16,10 +16,18 @@ namespace engine {
 namespace {
 
 constexpr int kMixChannels = 32;
+// The mixer works in the format the game's clips are made in (22050 Hz mono), so that none is
+// converted when it first plays: a minute of music took some 60 ms to convert to 44.1 kHz
+// stereo, in the frame it started. SDL converts the mix for the device as it plays (no
+// change of format is allowed, so the mixer's stays this one). A clip in another format is
+// converted once, as before.
+constexpr int kMixRate = 22050;
+constexpr int kMixChannelsOut = 1;
+constexpr int kMixBufferSamples = 512;  // about 23 ms
 
 bool TryOpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannelsOut, kMixBufferSamples, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
