@@ -105,6 +105,38 @@ TEST(SilhouetteFringeTest, ASquareFacingTheCameraGetsAStripAlongEachSideAndNoneA
   EXPECT_FALSE(edges.count({{25.0f, 25.0f}, {75.0f, 75.0f}})) << "the diagonal";
 }
 
+// Vertices at one point are one corner: a seam (two triangles that share a side through
+// vertices of their own, as a lathe's first and last meridian do) and a pole's fan (its
+// centre repeated, with collapsed triangles between) are no outline.
+TEST(SilhouetteFringeTest, SeamsAndPolesAreNoOutline) {
+  SilhouetteFringe fringe;
+  auto seamed = std::make_shared<engine::Mesh>();
+  seamed->SetVertices({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0},
+                       {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
+  seamed->SetTriangles({0, 1, 2, 3, 4, 5});
+  EXPECT_EQ(fringe.Build(seamed, glm::mat4(1.0f), kFlat, kSize, kSize, true).size(), 4u * 6u);
+
+  // A disc of 8 segments, its centre once per segment.
+  auto fan = std::make_shared<engine::Mesh>();
+  std::vector<glm::vec3> v;
+  std::vector<std::uint32_t> t;
+  for (int k = 0; k < 8; ++k) v.push_back({0.0f, 0.0f, 0.0f});
+  for (int k = 0; k < 8; ++k) {
+    const float a = -6.2831853f * static_cast<float>(k) / 8.0f;  // clockwise on screen
+    v.push_back({0.6f * std::cos(a), 0.6f * std::sin(a), 0.0f});
+  }
+  for (std::uint32_t k = 0; k < 8; ++k) {
+    const std::uint32_t ring = 8 + k, next = 8 + (k + 1) % 8;
+    t.insert(t.end(), {k, ring, next});
+    t.insert(t.end(), {k, next, (k + 1) % 8});  // collapsed: two corners at the centre
+  }
+  fan->SetVertices(v);
+  fan->SetTriangles(t);
+  const auto& rim = fringe.Build(fan, glm::mat4(1.0f), kFlat, kSize, kSize, true);
+  EXPECT_EQ(rim.size(), 8u * 6u) << "the rim only";
+  ExpectStripsLeanOut(rim, kFlat, {50.0f, 50.0f});
+}
+
 TEST(SilhouetteFringeTest, WhatTheCameraDoesNotDrawHasNoOutline) {
   SilhouetteFringe fringe;
   // A square facing away: culled, nothing; drawn from both sides, its four sides.

@@ -1,7 +1,9 @@
 #include "render/SilhouetteFringe.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Mesh.h"
 
@@ -15,9 +17,29 @@ SilhouetteFringe::Edges& SilhouetteFringe::EdgesOf(const std::shared_ptr<Mesh>& 
   known.mesh = mesh;
   known.topology = mesh->topologyVersion();
   const auto& tri = mesh->triangles();
-  const std::size_t vertexCount = mesh->vertices().size();
+  const auto& v = mesh->vertices();
+  const std::size_t vertexCount = v.size();
   if (std::any_of(tri.begin(), tri.end(), [&](std::uint32_t i) { return i >= vertexCount; })) return known;
-  // Every triangle's three edges, lower vertex first, then paired up with the same edge of
+  // Vertices at one point are one corner of the surface: a seam (a lathe's first and last
+  // meridian, with their own picture coordinates) or a pole's fan is no outline.
+  known.corner.resize(vertexCount);
+  {
+    // Ordered by the positions' bits (a total order, whatever the values), then by index.
+    auto bits = [&](std::uint32_t i) {
+      std::array<std::uint32_t, 3> b;
+      std::memcpy(b.data(), &v[i], sizeof b);
+      return b;
+    };
+    std::vector<std::uint32_t> order(vertexCount);
+    for (std::uint32_t i = 0; i < vertexCount; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const auto pa = bits(a), pb = bits(b);
+      return pa != pb ? pa < pb : a < b;
+    });
+    for (std::size_t i = 0; i < order.size(); ++i)
+      known.corner[order[i]] = i > 0 && bits(order[i]) == bits(order[i - 1]) ? known.corner[order[i - 1]] : order[i];
+  }
+  // Every triangle's three edges, lower corner first, then paired up with the same edge of
   // the triangle across.
   struct Side {
     std::uint32_t lo, hi, triangle;
@@ -25,12 +47,15 @@ SilhouetteFringe::Edges& SilhouetteFringe::EdgesOf(const std::shared_ptr<Mesh>& 
   std::vector<Side> sides;
   const std::size_t triangles = tri.size() / 3;
   sides.reserve(triangles * 3);
-  for (std::size_t t = 0; t < triangles; ++t)
+  for (std::size_t t = 0; t < triangles; ++t) {
+    const std::uint32_t c[3] = {known.corner[tri[3 * t]], known.corner[tri[3 * t + 1]], known.corner[tri[3 * t + 2]]};
+    // A triangle with two corners at one point (a pole's) has no area, nor sides.
+    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
     for (int k = 0; k < 3; ++k) {
-      const std::uint32_t a = tri[3 * t + k], b = tri[3 * t + (k + 1) % 3];
-      if (a == b) continue;
+      const std::uint32_t a = c[k], b = c[(k + 1) % 3];
       sides.push_back({std::min(a, b), std::max(a, b), static_cast<std::uint32_t>(t)});
     }
+  }
   std::sort(sides.begin(), sides.end(), [](const Side& x, const Side& y) {
     return x.lo != y.lo ? x.lo < y.lo : x.hi != y.hi ? x.hi < y.hi : x.triangle < y.triangle;
   });
@@ -60,6 +85,7 @@ const std::vector<FringeVertex>& SilhouetteFringe::Build(const std::shared_ptr<M
   known.built = key;
   std::vector<FringeVertex>& out = known.strip;
   out.clear();
+  known.quadBounds.clear();
   const auto& v = mesh->vertices();
   const auto& tri = mesh->triangles();
   const auto& normals = mesh->normals();
@@ -69,11 +95,17 @@ const std::vector<FringeVertex>& SilhouetteFringe::Build(const std::shared_ptr<M
   const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
   screen_.resize(n);
   drawable_.resize(n);
+  glm::vec2 lo(1e30f), hi(-1e30f);
   for (std::size_t i = 0; i < n; ++i) {
     const glm::vec4 clip = toClip * glm::vec4(v[i], 1.0f);
     drawable_[i] = clip.w > 1e-5f;
     screen_[i] = drawable_[i] ? (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size : glm::vec2(0.0f);
+    if (drawable_[i]) {
+      lo = glm::min(lo, screen_[i]);
+      hi = glm::max(hi, screen_[i]);
+    }
   }
+  known.bounds = lo.x <= hi.x ? glm::vec4(lo - 2.0f * kWidth, hi + 2.0f * kWidth) : glm::vec4(0.0f);
   // Which way each triangle turns on screen (pixels, y up): clockwise faces the camera.
   const std::size_t triangles = tri.size() / 3;
   turn_.resize(triangles);
@@ -98,24 +130,36 @@ const std::vector<FringeVertex>& SilhouetteFringe::Build(const std::shared_ptr<M
   for (std::uint32_t e = 0; e < known.edges.size(); ++e) {
     const Edge& edge = known.edges[e];
     const bool left = shown(edge.left), right = shown(edge.right);
-    if (left == right) {
-      // Both shown: an outline only where the surface folds over (both sides drawn).
-      if (!left || backFacesCulled || turn_[edge.left] == turn_[edge.right]) continue;
+    if (!left && !right) continue;
+    if (edge.right != kNone) {
+      // Between two triangles: an outline where they turn opposite ways on screen, the one
+      // shown beside the one turned away (or, both sides drawn, where the surface folds over).
+      // A triangle with no area on screen, or reaching behind the eye, makes none: edge-on,
+      // collapsed (a pole's), or cut off by the near plane, it is no outline.
+      const int l = turn_[edge.left], r = turn_[edge.right];
+      if (l == 0 || r == 0 || l == r) continue;
     }
     const std::uint32_t beside = left ? edge.left : edge.right;
     const std::uint32_t* c = &tri[3 * beside];
-    const std::uint32_t third = c[0] != edge.a && c[0] != edge.b ? c[0] : c[1] != edge.a && c[1] != edge.b ? c[1] : c[2];
+    const std::vector<std::uint32_t>& corner = known.corner;
+    const std::uint32_t third = corner[c[0]] != edge.a && corner[c[0]] != edge.b   ? c[0]
+                                : corner[c[1]] != edge.a && corner[c[1]] != edge.b ? c[1]
+                                                                                   : c[2];
     const glm::vec2 a = screen_[edge.a], d = screen_[edge.b] - a;
     const float length = std::sqrt(glm::dot(d, d));
     if (length < 1e-6f) continue;
     glm::vec2 way = glm::vec2(-d.y, d.x) / length;
     if (glm::dot(way, screen_[third] - a) > 0.0f) way = -way;
-    found.push_back({e, way});
+    // The strip takes the shown triangle's own vertices (their normals and picture
+    // coordinates), its ways out are the corners'.
+    const std::uint32_t ownA = corner[c[0]] == edge.a ? c[0] : corner[c[1]] == edge.a ? c[1] : c[2];
+    const std::uint32_t ownB = corner[c[0]] == edge.b ? c[0] : corner[c[1]] == edge.b ? c[1] : c[2];
+    found.push_back({e, way, ownA, ownB});
     away[edge.a] += way;
     away[edge.b] += way;
   }
   out.reserve(found.size() * 6);
-  auto corner = [&](std::uint32_t i, glm::vec2 offset, float coverage) {
+  auto emit = [&](std::uint32_t i, glm::vec2 offset, float coverage) {
     out.push_back({v[i], normals.size() == n ? normals[i] : glm::vec3(0.0f, 1.0f, 0.0f),
                     uv.size() == n ? uv[i] : glm::vec2(0.0f), offset, coverage});
   };
@@ -132,18 +176,44 @@ const std::vector<FringeVertex>& SilhouetteFringe::Build(const std::shared_ptr<M
       return way * (kWidth / std::max(glm::dot(way, f.out), 0.5f));
     };
     const glm::vec2 outA = wayOut(edge.a), outB = wayOut(edge.b);
-    corner(edge.a, glm::vec2(0.0f), 1.0f);
-    corner(edge.b, glm::vec2(0.0f), 1.0f);
-    corner(edge.b, outB, 0.0f);
-    corner(edge.a, glm::vec2(0.0f), 1.0f);
-    corner(edge.b, outB, 0.0f);
-    corner(edge.a, outA, 0.0f);
+    const glm::vec2 a = screen_[edge.a], b = screen_[edge.b];
+    known.quadBounds.push_back({glm::min(glm::min(a, a + outA), glm::min(b, b + outB)),
+                                glm::max(glm::max(a, a + outA), glm::max(b, b + outB))});
+    emit(f.ownA, glm::vec2(0.0f), 1.0f);
+    emit(f.ownB, glm::vec2(0.0f), 1.0f);
+    emit(f.ownB, outB, 0.0f);
+    emit(f.ownA, glm::vec2(0.0f), 1.0f);
+    emit(f.ownB, outB, 0.0f);
+    emit(f.ownA, outA, 0.0f);
   }
   for (const OutlineEdge& f : found) {
     away[known.edges[f.edge].a] = glm::vec2(0.0f);
     away[known.edges[f.edge].b] = glm::vec2(0.0f);
   }
   return out;
+}
+
+void SilhouetteFringe::QuadsWithin(const std::shared_ptr<Mesh>& mesh, glm::ivec4 area,
+                                   std::vector<FringeVertex>& out) const {
+  out.clear();
+  const auto it = edges_.find(mesh.get());
+  if (it == edges_.end() || it->second.mesh.lock() != mesh) return;
+  const Edges& known = it->second;
+  const glm::vec2 lo(area.x, area.y), hi(area.x + area.z, area.y + area.w);
+  for (std::size_t q = 0; q < known.quadBounds.size(); ++q) {
+    const glm::vec4& b = known.quadBounds[q];
+    if (b.z < lo.x || b.x > hi.x || b.w < lo.y || b.y > hi.y) continue;
+    out.insert(out.end(), known.strip.begin() + static_cast<std::ptrdiff_t>(6 * q),
+               known.strip.begin() + static_cast<std::ptrdiff_t>(6 * q + 6));
+  }
+}
+
+glm::ivec4 SilhouetteFringe::ScreenArea(const std::shared_ptr<Mesh>& mesh) const {
+  const auto it = edges_.find(mesh.get());
+  if (it == edges_.end() || it->second.mesh.lock() != mesh) return glm::ivec4(0);
+  const glm::vec4 b = it->second.bounds;
+  const glm::ivec2 from(glm::floor(glm::vec2(b.x, b.y))), to(glm::ceil(glm::vec2(b.z, b.w)));
+  return to.x > from.x && to.y > from.y ? glm::ivec4(from, to - from) : glm::ivec4(0);
 }
 
 void SilhouetteFringe::PurgeExpired() {

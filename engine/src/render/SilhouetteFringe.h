@@ -37,13 +37,20 @@ class SilhouetteFringe {
   // (the same vertices, placement, view and screen) gives the strip it gave then, unworked.
   const std::vector<FringeVertex>& Build(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model,
                                          const glm::mat4& viewProj, int width, int height, bool backFacesCulled);
+  // The quads of `strip` (six vertices each, as Build gives them) of `mesh`'s last Build that
+  // reach into the screen rectangle `area` (x, y, width, height, pixels from the bottom left),
+  // into `out`: a strip drawn again only there costs only there.
+  void QuadsWithin(const std::shared_ptr<Mesh>& mesh, glm::ivec4 area, std::vector<FringeVertex>& out) const;
+  // Where `mesh` lay on screen at its last Build (x, y, width, height, pixels from the bottom
+  // left, its strips included); empty when it was not built or not on screen.
+  glm::ivec4 ScreenArea(const std::shared_ptr<Mesh>& mesh) const;
   // Forgets the edges of meshes that no longer exist.
   void PurgeExpired();
   std::size_t meshesKnown() const { return edges_.size(); }
 
  private:
   struct Edge {
-    std::uint32_t a, b;
+    std::uint32_t a, b;         // corners (Edges::corner)
     std::uint32_t left, right;  // triangles on either side; right == kNone at a border
   };
   static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -59,8 +66,12 @@ class SilhouetteFringe {
     std::weak_ptr<Mesh> mesh;
     std::uint64_t topology = 0;
     std::vector<Edge> edges;
+    // Per vertex: the lowest-numbered vertex at the same point, the corner it stands for.
+    std::vector<std::uint32_t> corner;
     Key built;
     std::vector<FringeVertex> strip;
+    std::vector<glm::vec4> quadBounds;  // on screen: lowest x, y, highest x, y
+    glm::vec4 bounds{0.0f};             // of the drawn vertices, the same way
   };
   Edges& EdgesOf(const std::shared_ptr<Mesh>& mesh);
 
@@ -72,7 +83,8 @@ class SilhouetteFringe {
   std::vector<glm::vec2> outward_;  // per vertex: the sum of its outline edges' ways out
   struct OutlineEdge {
     std::uint32_t edge;
-    glm::vec2 out;  // unit, on screen, away from the surface beside it
+    glm::vec2 out;            // unit, on screen, away from the surface beside it
+    std::uint32_t ownA, ownB;  // the shown triangle's vertices at the edge's corners
   };
   std::vector<OutlineEdge> outline_;
   const std::vector<FringeVertex> none_;

@@ -169,14 +169,7 @@ void GlRenderer::RenderFrame(int width, int height) {
     if (markMoving) glDisable(GL_STENCIL_TEST);
     if (smooth) {
       DrawFringes([&](std::size_t i) { return !keepStill || !still_.still(i); });
-      if (markMoving) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(0);
-        glStencilFunc(GL_EQUAL, 1, 0xff);
-        DrawFringes([&](std::size_t i) { return still_.still(i); });
-        glStencilMask(0xff);
-        glDisable(GL_STENCIL_TEST);
-      }
+      if (markMoving) SmoothStillOutlinesOverMoving();
       MarkPass("outlines smoothed");
     }
     DrawBlended();
@@ -215,8 +208,31 @@ void GlRenderer::DrawStillPicture(const FrameView& view) {
   if (SmoothingEdges()) DrawFringes([&](std::size_t i) { return still_.still(i); });
 }
 
+void GlRenderer::SmoothStillOutlinesOverMoving() {
+  // Where the moving surfaces lie on screen, as their strips found: only there can the
+  // stencil be marked, and the still strips' quads elsewhere are left out (a software
+  // rasterizer sets up every triangle it is given).
+  glm::ivec2 lo(view_.width, view_.height), hi(0);
+  const auto& items = drawList_.items();
+  for (std::size_t i = 0; i < drawList_.opaqueCount(); ++i) {
+    if (still_.still(i)) continue;
+    const glm::ivec4 on = fringe_.ScreenArea(items[i].filter->drawnMesh());
+    if (on.z <= 0 || on.w <= 0) continue;
+    lo = glm::min(lo, glm::ivec2(on.x, on.y));
+    hi = glm::max(hi, glm::ivec2(on.x + on.z, on.y + on.w));
+  }
+  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  const glm::ivec4 marked(lo, hi - lo);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0);
+  glStencilFunc(GL_EQUAL, 1, 0xff);
+  DrawFringes([&](std::size_t i) { return still_.still(i); }, &marked);
+  glStencilMask(0xff);
+  glDisable(GL_STENCIL_TEST);
+}
+
 template <class Wanted>
-void GlRenderer::DrawFringes(Wanted wanted) {
+void GlRenderer::DrawFringes(Wanted wanted, const glm::ivec4* within) {
   const auto& items = drawList_.items();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -225,34 +241,38 @@ void GlRenderer::DrawFringes(Wanted wanted) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   for (std::size_t i = 0; i < drawList_.opaqueCount(); ++i)
-    if (wanted(i)) DrawFringe(items[i]);
+    if (wanted(i)) DrawFringe(items[i], within);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }
 
-void GlRenderer::DrawFringe(const DrawItem& item) {
+void GlRenderer::DrawFringe(const DrawItem& item, const glm::ivec4* within) {
   const std::shared_ptr<Mesh>& mesh = item.filter->drawnMesh();
   if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return;
   MeshProgram* program = programs_.Mesh(FeaturesOf(item, false) | MeshProgram::kFringe);
   if (!program) return;
   const glm::mat4 model = item.filter->transform().LocalToWorldMatrix();
-  const std::vector<FringeVertex>& strip =
-      fringe_.Build(mesh, model, viewProj_, view_.width, view_.height, !item.surface().doubleSided);
-  if (strip.empty()) return;
+  const std::vector<FringeVertex>* strip =
+      &fringe_.Build(mesh, model, viewProj_, view_.width, view_.height, !item.surface().doubleSided);
+  if (within) {
+    fringe_.QuadsWithin(mesh, *within, fringeWithin_);
+    strip = &fringeWithin_;
+  }
+  if (strip->empty()) return;
   MeshProgram& p = *program;
   glUseProgram(p.id);
   SetFrameUniforms(p);
   SetSurface(p, item, model);
   glBindVertexArray(fringeVao_);
   glBindBuffer(GL_ARRAY_BUFFER, fringeVbo_);
-  const std::size_t bytes = strip.size() * sizeof(FringeVertex);
+  const std::size_t bytes = strip->size() * sizeof(FringeVertex);
   if (bytes > fringeBytes_) {
     fringeBytes_ = bytes * 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fringeBytes_), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), strip.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(strip.size()));
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), strip->data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(strip->size()));
 }
 
 void GlRenderer::DrawBackground(const FrameView& view) {

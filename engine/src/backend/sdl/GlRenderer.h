@@ -68,10 +68,14 @@ class GlRenderer {
   // The uniforms of `item`'s material (and layer) on `p`, its textures bound.
   void SetSurface(MeshProgram& p, const DrawItem& item, const glm::mat4& model);
   int FeaturesOf(const DrawItem& item, bool blended) const;
-  // The outline strips of the opaque items that `wanted` picks, blended over what is drawn.
+  // The outline strips of the opaque items that `wanted` picks, blended over what is drawn;
+  // only their quads reaching into `within` (a screen rectangle) when one is given.
   template <class Wanted>
-  void DrawFringes(Wanted wanted);
-  void DrawFringe(const DrawItem& item);
+  void DrawFringes(Wanted wanted, const glm::ivec4* within = nullptr);
+  void DrawFringe(const DrawItem& item, const glm::ivec4* within);
+  // Over the still picture: the still surfaces' strips again where the moving surfaces,
+  // marked in the stencil, now lie behind them.
+  void SmoothStillOutlinesOverMoving();
   bool SmoothingEdges() const { return smoothEdges_ && !target_.multisampled(); }
   void DrawDepth(const DrawItem& item);
   void DrawWorldSprite(const SpriteRenderer& sprite);
@@ -93,6 +97,7 @@ class GlRenderer {
   SilhouetteFringe fringe_;
   unsigned fringeVao_ = 0, fringeVbo_ = 0;
   std::size_t fringeBytes_ = 0;
+  std::vector<FringeVertex> fringeWithin_;
   FrameView view_;
   std::chrono::steady_clock::time_point passStart_;
   unsigned emptyVao_ = 0;
