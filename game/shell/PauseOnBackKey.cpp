@@ -2,11 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "game/host/DevelopmentHostOverlay.h"
 #include "game/shell/ClickedDetactorAds.h"
 #include "game/shell/Paused_Menu.h"
 
 void PauseOnBackKey::Update() {
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  // The development host's stand-in video or notice covers the scene: as a phone's ad would,
+  // it keeps the key from the game under it.
+  if (const DevelopmentHostOverlay* host = DevelopmentHostOverlay::Current(); host && !host->mode().empty()) return;
   Paused_Menu* pause = menu.Get();
   if (!pause) return;
   if (pause->gameObject().activeSelf()) {

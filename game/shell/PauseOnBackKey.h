@@ -2,7 +2,7 @@
 // The back key (Escape on the desktop) in a scene with the pause pop-up: it opens the pop-up as
 // a tap on the pause button does, and closes it again as its resume button does. It does
 // nothing while the pause button takes no taps and the pop-up is closed, nor while a resume or
-// a scene change it asked for is on its way. An open dialog (the share chooser, the gallery
+// a scene change it asked for is on its way, nor under the development host's video or notice. An open dialog (the share chooser, the gallery
 // picker) takes the key first and closes itself.
 
 #include "engine/core/Component.h"

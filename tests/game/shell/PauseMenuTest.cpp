@@ -10,6 +10,7 @@
 #include "game/host/WatchVideo.h"
 #include "game/shell/ClickedDetactorAds.h"
 #include "game/shell/MusicManager.h"
+#include "game/host/DevelopmentHostOverlay.h"
 #include "game/shell/PauseOnBackKey.h"
 #include "game/shell/Paused_Menu.h"
 
@@ -123,6 +124,20 @@ TEST_F(PauseMenuTest, TheBackKeyOpensThePopUpAsThePauseButtonDoesAndClosesItAsRe
   const engine::Scene* before = &SceneManager::GetActiveScene();
   for (int i = 0; i < 60 && &SceneManager::GetActiveScene() == before; ++i) Frames(1);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Scene1");
+}
+
+TEST_F(PauseMenuTest, TheBackKeyOpensNothingUnderTheDevelopmentHostsVideo) {
+  Load("Three");
+  bool ended = false;
+  DevelopmentHostOverlay::PlayVideo("video", 3.0f, [&](bool) { ended = true; });
+  Frames(1);
+  BackKey();
+  EXPECT_FALSE(built.popup->activeSelf()) << "the pause menu opened behind the video";
+  EXPECT_FALSE(ended);
+  for (int i = 0; i < 400 && !ended; ++i) Frames(1);
+  ASSERT_TRUE(ended);
+  BackKey();
+  EXPECT_TRUE(built.popup->activeSelf()) << "the key works again once the video is over";
 }
 
 TEST_F(PauseMenuTest, HomeBackAndRestartResumeFirstAndThenLoadTheirScene) {
