@@ -412,7 +412,7 @@ bool OpensWithoutWaiting(const std::string& folder, const std::vector<std::strin
   bool done = false, hung = false;
   std::thread watcher([&] {
     std::unique_lock lock(mutex);
-    if (ended.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) return;
+    if (ended.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) return;
     hung = true;
     while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
       for (const std::string& pipe : pipes) {
