@@ -20,28 +20,27 @@ check engine game scenes app
 check game scenes app
 check scenes app
 
-engine_modules="core store input render audio assets ui motion script platform backend"
-rest=$engine_modules
-for module in $engine_modules; do
-  rest=${rest#"$module"}
-  rest=${rest# }
-  for above in $rest; do
-    for folder in engine/src/$module engine/include/engine/$module; do
-      [ -d "$folder" ] || continue
-      check "$folder" "engine/$above" "$above"
-    done
+# each_above LIST FN: runs FN ITEM ABOVE for every item of LIST and each item after it.
+each_above() {
+  rest=$1
+  for item in $1; do
+    rest=${rest#"$item"}
+    rest=${rest# }
+    for above in $rest; do "$2" "$item" "$above"; done
   done
-done
+}
+
+engine_modules="core store input render audio assets ui motion script platform backend"
+engine_pair() {  # a module's public and private folders name no module above it
+  for folder in "engine/src/$1" "engine/include/engine/$1"; do
+    [ -d "$folder" ] && check "$folder" "engine/$2" "$2"
+  done
+}
+each_above "$engine_modules" engine_pair
 
 game_floors="diagnostics data interface body host play creation catalogue picture shell"
-rest=$game_floors
-for floor in $game_floors; do
-  rest=${rest#"$floor"}
-  rest=${rest# }
-  for above in $rest; do
-    check "game/$floor" "game/$above"
-  done
-done
+game_pair() { check "game/$1" "game/$2"; }
+each_above "$game_floors" game_pair
 for folder in game/*/; do
   folder=${folder%/}
   case " $game_floors " in

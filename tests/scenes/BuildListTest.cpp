@@ -5,15 +5,12 @@
 
 #include <vector>
 
-#include "engine/EngineFixture.h"
+#include "GameScenesFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/shell/MainMenuButton.h"
 #include "game/shell/Paused_Menu.h"
-#include "scenes/BuildList.h"
-#include "scenes/art/GeneratedArt.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -25,21 +22,9 @@ T* OnlyInActiveScene() {
   return found.empty() ? nullptr : found[0];
 }
 
-class BuildListTest : public EngineTest {
+class BuildListTest : public GameScenesTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::Application::SetPersistentDataPath(temp_.path());
-    RegisterGeneratedArt();
-    engine::SceneManager::ClearBuildList();
-    scenes::RegisterBuildList();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::SceneManager::ClearBuildList();
-  }
   static std::string Active() { return engine::SceneManager::GetActiveScene().name(); }
-  TempFolder temp_{"gloopery-build-list-"};
 };
 
 TEST_F(BuildListTest, TheLoadsByIndexReachTheTitleTheMainSceneAndThePlayScene) {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "GameScenesFixture.h"
 #include "engine/core/Application.h"
-#include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/core/Scene.h"
@@ -18,9 +18,6 @@
 #include "game/play/GameManager.h"
 #include "game/interface/LocalizationManager.h"
 #include "game/interface/LocalizationText.h"
-#include "scenes/BuildList.h"
-#include "scenes/art/GeneratedArt.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -41,21 +38,7 @@ std::vector<T*> AllInScene(const engine::Scene& scene) {
   return found;
 }
 
-class SceneLabelsTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::Application::SetPersistentDataPath(temp_.path());
-    RegisterGeneratedArt();
-    engine::SceneManager::ClearBuildList();
-    scenes::RegisterBuildList();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::SceneManager::ClearBuildList();
-  }
-  TempFolder temp_{"gloopery-scene-labels-"};
-};
+class SceneLabelsTest : public GameScenesTest {};
 
 TEST_F(SceneLabelsTest, EveryKeyedLabelOfEverySceneIsInTheStringTable) {
   const LocalizationManager table = ShippedTable();

@@ -4,38 +4,18 @@
 
 #include <filesystem>
 
+#include "scenes/GameScenesFixture.h"
 #include "engine/core/Application.h"
-#include "engine/EngineFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/catalogue/SelectionScrollView.h"
 #include "game/creation/MakeSlimes.h"
 #include "game/shell/mainMenuScript.h"
-#include "scenes/BuildList.h"
-#include "scenes/art/GeneratedArt.h"
 #include "scenes/host/HostBridgeObject.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-class WorkshopToCatalogueTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    folder = temp_.path();
-    engine::Application::SetPersistentDataPath(folder);
-    RegisterGeneratedArt();
-    engine::SceneManager::ClearBuildList();
-    scenes::RegisterBuildList();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::SceneManager::ClearBuildList();
-  }
-  // Removed with everything in it when the test ends, also when it fails.
-  TempFolder temp_{"gloopery-workshop-catalogue-"};
-  std::string folder;
-};
+class WorkshopToCatalogueTest : public GameScenesTest {};
 
 TEST_F(WorkshopToCatalogueTest, TheSavedSlimeIsListedUnderTheCreatedSlimes) {
   engine::SceneManager::LoadSceneNow("CreateSlime");
