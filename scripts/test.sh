@@ -20,6 +20,8 @@ if [[ -n "$(ls -A "$test_temp")" ]]; then
   exit 1
 fi
 bash scripts/test-slime-kernel-targets.sh
+# The web build, played in headless Chromium at a phone's size by touch.
+bash scripts/test-web.sh
 if [[ -x scripts/fuzz-smoke.sh ]]; then
   bash scripts/fuzz-smoke.sh
 fi

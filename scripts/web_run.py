@@ -2,7 +2,8 @@
 """Runs the built web game in headless Chromium and plays an input script in it.
 
     web_run.py --script FILE --log OUT [--scene NAME] [--screenshot PNG] [--profile DIR]
-               [--data-out DIR] [--width W --height H] [--scale S] [--touch] [-- GAME FLAGS...]
+               [--data-out DIR] [--width W --height H] [--scale S] [--touch] [--file PAGE_PATH=FILE]
+               [-- GAME FLAGS...]
 
 The script is in the README's step language, the same steps as the desktop's --script. With
 --touch every press, move, release and tap of the script reaches the game as a browser touch
@@ -10,7 +11,8 @@ event at its place on the page, as a finger would (the Chrome DevTools protocol'
 events); without it, as the mouse. The game's log goes to OUT; --screenshot writes the page
 as it shows at the end; --data-out copies the game's data folder (slime file, store) out of the
 browser's storage; --profile keeps the browser's storage in DIR between runs (else a new empty
-one). Flags after -- go to the game as on the desktop (for example --fixed-dt 0.0166667).
+one); --file puts a file into the page's files (a stand-in camera's picture, say). Flags
+after -- go to the game as on the desktop (for example --fixed-dt 0.0166667).
 Exits 1 when the game logs an error or an exception, the page throws, or the game does not
 end in time; 2 on a bad command line.
 
@@ -96,9 +98,9 @@ class DevTools:
         return result.get("result", {}).get("value")
 
 
-def start_server(page):
+def start_server(page, port=0):
     server = subprocess.Popen([sys.executable if os.path.exists(sys.executable) else "python3",
-                               str(ROOT / "scripts/web/serve.py"), str(page), "--port", "0"],
+                               str(ROOT / "scripts/web/serve.py"), str(page), "--port", str(port)],
                               stdout=subprocess.PIPE, text=True)
     line = server.stdout.readline().strip()
     if not line.startswith("Gloopery: http"):
@@ -165,6 +167,11 @@ def main():
     parser.add_argument("--scale", type=float, default=1.0, help="device pixel ratio (a phone's is 2 or 3)")
     parser.add_argument("--touch", action="store_true", help="pointer steps as touch events")
     parser.add_argument("--page", default=str(ROOT / "build/web/page"), help="the built page")
+    parser.add_argument("--until-mark", metavar="TEXT",
+                        help="the run is over when the script logs `mark TEXT`: the tab is closed there, as a "
+                             "player closes it, without the game quitting")
+    parser.add_argument("--file", action="append", default=[], metavar="PAGE_PATH=FILE",
+                        help="put FILE into the page's files at PAGE_PATH before the game starts (repeatable)")
     parser.add_argument("--timeout", type=float, default=300, help="seconds the run may take")
     parser.add_argument("game_flags", nargs="*", help="flags for the game, after --")
     args = parser.parse_args()
@@ -179,9 +186,20 @@ def main():
         return 2
 
     game_args = ["--script", SCRIPT_PATH] + (["--scene", args.scene] if args.scene else []) + args.game_flags
-    if args.screenshot:
+    if args.screenshot and not args.until_mark:
         game_args += ["--screenshot", SHOT_PATH]  # the game's last frame, as the canvas shows it
-    launch = {"args": game_args, "files": {SCRIPT_PATH: steps}, "outsideInput": "touch" if args.touch else "mouse",
+    files = {SCRIPT_PATH: {"text": steps}}
+    for spec in args.file:
+        target, _, source = spec.partition("=")
+        if not target.startswith("/") or not source:
+            print(f"web_run: --file {spec}: give PAGE_PATH=FILE, PAGE_PATH from /", file=sys.stderr)
+            return 2
+        try:
+            files[target] = {"base64": base64.b64encode(pathlib.Path(source).read_bytes()).decode()}
+        except OSError as e:
+            print(f"web_run: --file {spec}: {e}", file=sys.stderr)
+            return 2
+    launch = {"args": game_args, "files": files, "outsideInput": "touch" if args.touch else "mouse",
               "keepLastFrame": True}
 
     temp_profile = None
@@ -193,8 +211,13 @@ def main():
     server = browser = None
     problems = []
     log_lines = []
+    seen = []
     try:
-        server, address = start_server(args.page)
+        # The browser keeps storage by origin: a kept profile is served on the same port each run.
+        port_file = pathlib.Path(profile) / "gloopery-port"
+        port = int(port_file.read_text()) if args.profile and port_file.exists() else 0
+        server, address = start_server(args.page, port)
+        port_file.write_text(address.rsplit(":", 1)[1].strip("/"))
         browser, url = start_browser(profile, args.width, args.height)
         page = DevTools(url)
         page.call("Page.enable")
@@ -223,8 +246,14 @@ def main():
                     text = console_text(event)
                     if text.startswith("gloopery-input "):
                         driver.handle(json.loads(text[len("gloopery-input "):]))
+                    else:
+                        seen.append(text)  # kept in case the page stops answering
+                        if args.until_mark and f"Script: mark {args.until_mark}" in text:
+                            finished = True
+                            break
             state = page.evaluate("({stopped: window.glooperyStopped, aborted: window.glooperyAborted, "
-                                  "error: window.glooperyPageError})") if event is None else None
+                                  "error: window.glooperyPageError, frames: window.Module && Module.glooperyFrames})",
+                                  timeout=30) if event is None else None
             if state:
                 if state.get("aborted"):
                     problems.append("the game aborted: " + state["aborted"])
@@ -238,22 +267,35 @@ def main():
         print(f"web_run: {driver.batches} input batches delivered as the browser's "
               f"{'touch' if args.touch else 'mouse'} and key events", flush=True)
         if not finished and not problems:
-            problems.append(f"the game did not end within {args.timeout:g} s")
+            problems.append(f"the game did not end within {args.timeout:g} s "
+                            f"({(state or {}).get('frames')} frames run)")
         log_lines = page.evaluate("window.glooperyLog || []") or []
-        if args.screenshot:
+        if args.screenshot and args.until_mark:
+            shot = page.call("Page.captureScreenshot", format="png")
+            pathlib.Path(args.screenshot).write_bytes(base64.b64decode(shot["data"]))
+        elif args.screenshot:
             shot = read_file(page, SHOT_PATH)
             if shot is None:
                 problems.append("the game wrote no screenshot")
             else:
                 pathlib.Path(args.screenshot).write_bytes(shot)
         # Everything the game wrote reaches the browser's storage before the browser closes.
-        page.evaluate("new Promise(r => Module.glooperySync ? Module.glooperySync(r) : r(false))")
+        page.evaluate("new Promise(r => window.Module && Module.glooperySync ? Module.glooperySync(r) : r(false))")
         if args.data_out:
             copy_data_out(page, args.data_out)
         page.call("Browser.close", timeout=10)
     except RuntimeError as e:
         problems.append(str(e))
+        if "no answer to Runtime.evaluate" in str(e):
+            problems.append("the page's main thread was in:\n" + main_thread_stack(page))
+        if not log_lines:
+            log_lines = [line for text in seen for line in text.split("\n")]
     finally:
+        if browser:
+            try:
+                browser.wait(20)  # a browser asked to close writes its storage out first
+            except subprocess.TimeoutExpired:
+                pass
         for process in (browser, server):
             if process and process.poll() is None:
                 process.terminate()
@@ -342,6 +384,24 @@ class InputDriver:
                 self._key(kind, e["key"])
         self.batches += 1
         self.page.evaluate(f"Module.glooperyInputDone = {int(batch['id'])}")
+
+
+def main_thread_stack(page):
+    """Where a page that stopped answering is stuck: its main thread's frames."""
+    try:
+        page.call("Debugger.enable", timeout=10)
+        page.socket.send(json.dumps({"id": 10 ** 9, "method": "Debugger.pause", "params": {}}))
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            try:
+                event = page.events.get(timeout=1)
+            except queue.Empty:
+                continue
+            if event["method"] == "Debugger.paused":
+                return "\n".join("  " + f["functionName"] for f in event["params"]["callFrames"][:30])
+    except RuntimeError as e:
+        return f"  (unknown: {e})"
+    return "  (unknown: the page did not pause)"
 
 
 def read_file(page, path):

@@ -15,7 +15,10 @@ Module.preRun.push(function () {
     var files = Module.glooperyFiles || {};
     Object.keys(files).forEach(function (path) {
       FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
-      FS.writeFile(path, files[path]);
+      const file = files[path];
+      FS.writeFile(path, typeof file === "string" ? file
+          : file.base64 !== undefined ? Uint8Array.from(atob(file.base64), function (c) { return c.charCodeAt(0); })
+          : file.text);
     });
     removeRunDependency("gloopery-storage");
   });

@@ -30,8 +30,6 @@ add_compile_options(${GLOOPERY_WEB_FLAGS})
 # to drop lambda captures of constants that g++ wants kept.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-lambda-capture)
 add_link_options(${GLOOPERY_WEB_FLAGS})
-# emscripten 3.1.6's libc++ has the coroutine library only under experimental/.
-include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/include")
 
 function(gloopery_web_library name)  # target, then the library files and include folders
   cmake_parse_arguments(arg "" "" "LIBS;INCLUDES;DEFINES;LINK" ${ARGN})
@@ -72,12 +70,15 @@ function(gloopery_web_app target)
   find_program(GLOOPERY_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   find_file(GLOOPERY_WEB_FONT_SOURCE wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy NO_DEFAULT_PATH
             NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  # The letters come from the string table, the name rules and every source's literals.
+  file(GLOB_RECURSE font_letters CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
+       ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/scenes/*.cpp
+       ${CMAKE_SOURCE_DIR}/scenes/*.h ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/*.h)
   add_custom_command(OUTPUT "${font}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/web-font"
     COMMAND ${GLOOPERY_DEBIAN_PYTHON} "${CMAKE_SOURCE_DIR}/scripts/web/font_subset.py" "${CMAKE_SOURCE_DIR}"
             "${GLOOPERY_WEB_FONT_SOURCE}" "${font}"
-    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/font_subset.py" "${CMAKE_SOURCE_DIR}/assets/lang.txt"
-            "${CMAKE_SOURCE_DIR}/game/creation/SlimeName.cpp"
+    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/font_subset.py" "${CMAKE_SOURCE_DIR}/assets/lang.txt" ${font_letters}
     COMMENT "The web font: the letters the game can show"
     VERBATIM)
   add_custom_target(${target}_font DEPENDS "${font}")
@@ -104,6 +105,7 @@ function(gloopery_web_app target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-sdl-js-functions.json"
     # The page's answers (a photo taken, a picture chosen) call back into the game.
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    --profiling-funcs
     -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/app/web/pre.js"
     "--preload-file=${font}@/gloopery/font.ttf")

@@ -118,12 +118,16 @@ build_freetype() {  # with zlib (not its bundled copy); no PNG, bzip2, brotli or
   cmake_build freetype "${src[freetype]}" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
-build_sqlite() {  # the source package is the full tree: make the one-file source on the host first
+# The source package is the full tree: the one-file source is made on the host first. Its
+# locking mode is exclusive from the first access: a write-ahead log then keeps its index in
+# the connection's memory instead of a shared-memory file (a page's files cannot be mapped
+# shared between threads; one tab holds the storage at a time anyway).
+build_sqlite() {
   local dir="${src[sqlite3]}" out="$work/build/sqlite"
   mkdir -p "$out" && cd "$out" && CC=cc CFLAGS=-O1 "$dir/configure" --disable-tcl >/dev/null && make sqlite3.c &&
     emcc $cflags -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION=1 \
       -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_JSON1 -DSQLITE_USE_URI=1 -DSQLITE_MAX_SCHEMA_RETRY=25 \
-      -DSQLITE_LIKE_DOESNT_MATCH_BLOBS &&
+      -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_DEFAULT_LOCKING_MODE=1 &&
     emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/"
 }
 build_sdl2() {

@@ -35,10 +35,15 @@ def letters(root):
     for folder in ("engine", "game", "scenes", "app"):
         for path in (root / folder).rglob("*"):
             if path.suffix in (".cpp", ".h"):
-                wanted |= {c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7F}
+                text = path.read_text(encoding="utf-8")
+                wanted |= {c for c in text if ord(c) > 0x7F}
+                # Letters written as their UTF-8 bytes ("\xC3\x97") or as \u escapes.
+                for run in re.findall(r"(?:\\x[0-9A-Fa-f]{2})+", text):
+                    wanted |= set(bytes(int(b, 16) for b in re.findall(r"[0-9A-Fa-f]{2}", run)).decode("utf-8", "ignore"))
+                wanted |= {chr(int(h, 16)) for h in re.findall(r"\\[uU]([0-9A-Fa-f]{4,8})", text)}
     for first, last in name_ranges(root):
         wanted |= {chr(c) for c in range(first, last + 1)}
-    return {c for c in wanted if c.isprintable() or c == " "}
+    return {c for c in wanted if (c.isprintable() or c == " ") and c != "\ufeff"}
 
 
 def main():

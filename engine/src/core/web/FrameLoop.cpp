@@ -18,7 +18,13 @@ struct Loop {
 
 void Tick(void* state) {
   auto* loop = static_cast<Loop*>(state);
+  // A driver's input still on its way through the browser (script/web/ScriptInput.cpp): the
+  // frame waits for it, so the script's steps keep their frames as on the desktop.
+  if (EM_ASM_INT({ return (Module["glooperyBatchId"] || 0) !== (Module["glooperyInputDone"] || 0) ? 1 : 0; }))
+    return;
   ++loop->frames;
+  // The page can tell the game is running (its drivers and benchmarks count the frames).
+  EM_ASM({ Module["glooperyFrames"] = $0; }, static_cast<double>(loop->frames));
   const bool more = loop->frame();
   if (more && (loop->maxFrames <= 0 || loop->frames < loop->maxFrames)) return;
   emscripten_cancel_main_loop();
