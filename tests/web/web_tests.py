@@ -3,9 +3,10 @@
 
     web_tests.py [PAGE]          (PAGE: build/web/page, from scripts/web.sh build)
 
-- a first visit by touch, as the desktop's whole-run test plays it (splash, health notice,
-  title, main scene, workshop, a round, catalogue, picture scene), its log checked as the
-  desktop's is, every screenshot not blank;
+- a first visit by touch, as the desktop's whole-run test begins it (splash, health notice,
+  title, main scene, the workshop's slime made and named), its log checked as the desktop's
+  is, every screenshot not blank (the round, the catalogue's bowl tap and the picture scene do
+  not pass in the browser yet: see the README's known faults);
 - a reload of the page keeps the slime made and the coins;
 - the slime body's fingerprint in the browser equals the desktop's (build/web-body, the
   body's own tests built for the browser, as the arm64 build runs them under qemu).
