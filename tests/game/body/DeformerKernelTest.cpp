@@ -245,7 +245,9 @@ TEST(DeformerKernelTest, FlushingDenormalsLeavesTheCallersControlStateAsItWas) {
   kernel.Frame({&original, &displaced, &velocities}, nullptr, 0, SpringStep{20, 5, 0.02f, 1}, nullptr, 0, {});
   EXPECT_EQ(body::ScopedDenormalFlush::ControlState(), before);
   // WebAssembly has no flushing mode: its denormals are always kept.
-  if (body::ScopedDenormalFlush::supported()) EXPECT_EQ(velocities.Get(0).x, 0.0f);
+  if (body::ScopedDenormalFlush::supported()) {
+    EXPECT_EQ(velocities.Get(0).x, 0.0f);
+  }
 }
 
 TEST(DeformerKernelTest, RejectsArraysOfTheWrongSize) {
