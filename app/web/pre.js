@@ -60,3 +60,25 @@ Module.preRun.push(function () {
   });
   window.addEventListener("pagehide", function () { Module.glooperySync(); });
 })();
+
+// Hands a file of the game's storage to the player as a download (the share's "open": a page's
+// storage has no address a tab could open). False when there is no such file or no page.
+Module.glooperyDownload = function (path) {
+  if (typeof document === "undefined") return false;
+  var bytes;
+  try {
+    bytes = FS.readFile(path);
+  } catch (e) {
+    return false;
+  }
+  var url = URL.createObjectURL(new Blob([bytes], { type: path.endsWith(".png") ? "image/png" : "application/octet-stream" }));
+  var link = document.createElement("a");
+  link.href = url;
+  link.download = path.substring(path.lastIndexOf("/") + 1);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  Module.glooperyDownloads = (Module.glooperyDownloads || []).concat([link.download]);
+  return true;
+};

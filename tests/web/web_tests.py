@@ -8,6 +8,7 @@
   is, every screenshot not blank (the round, the catalogue's bowl tap and the picture scene do
   not pass in the browser yet: see the README's known faults);
 - a reload of the page keeps the slime made and the coins;
+- a share offers the game's chooser and its Open Picture downloads the kept picture;
 - the slime body's fingerprint in the browser equals the desktop's (build/web-body, the
   body's own tests built for the browser, as the arm64 build runs them under qemu).
 Ends with "N passed, N failed".
@@ -259,6 +260,18 @@ def run_body_tests(work):
     return exit_code, "\n".join(lines)
 
 
+def test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture(page, work):
+    script = work / "share.txt"
+    script.write_text("wait 1\ntap Share Button\nwait 0.5\ntap Open Picture\nwait 0.5\nmark visit over\n",
+                      encoding="utf-8")
+    code, log, output, _ = play(page, work, "share", script, "--scene", "Scene")
+    check(code == 0, f"the share run ended with {code}:\n{output}\n{log}")
+    check(re.search(r"Share: picture written to /home/web_user/Pictures/Gloopery/Screenshot_[0-9_]+\.png", log),
+          f"no picture kept in the browser's storage:\n{log}")
+    check("Share: 100 coins for sharing" in log, f"the share paid nothing:\n{log}")
+    check("no program could open" not in log, f"Open Picture gave the player no download:\n{log}")
+
+
 def test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops(page, work):
     exit_code, output = run_body_tests(work)
     check(exit_code == 0, f"the body's tests in the browser ended with {exit_code}:\n{output}")
@@ -276,6 +289,7 @@ def main():
         print(f"web_tests: {page} holds no built game: run scripts/web.sh build", file=sys.stderr)
         return 2
     tests = [test_a_first_visit_by_touch_makes_a_slime_and_a_reload_keeps_it,
+             test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
              test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="gloopery-web-tests-", ignore_cleanup_errors=True) as temp:

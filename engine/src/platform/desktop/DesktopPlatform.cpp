@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 #include "platform/InGamePicker.h"
+#include "platform/InGameShare.h"
 #include "platform/InGameToasts.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -10,7 +11,7 @@ PlatformSet DesktopSet() {
   set.name = "desktop";
   set.camera = MakeDesktopCamera();
   set.gallery = MakeInGamePicker(&DesktopGalleryFolder);
-  set.share = MakeDesktopShare();
+  set.share = MakeInGameShare();
   set.toasts = std::make_shared<InGameToasts>();
   set.opener = MakeDesktopOpener();
   set.mail = MakeSmtpMail();

@@ -10,7 +10,6 @@
 namespace engine::platform {
 
 std::shared_ptr<CameraService> MakeDesktopCamera();
-std::shared_ptr<ShareService> MakeDesktopShare();
 std::shared_ptr<OpenerService> MakeDesktopOpener();
 std::shared_ptr<FolderService> MakeDesktopFolders();
 std::shared_ptr<DisplayService> MakeSdlDisplay();

@@ -1,4 +1,5 @@
 #include "engine/platform/Platform.h"
+#include "platform/InGameShare.h"
 #include "platform/InGameToasts.h"
 #include "platform/web/WebServices.h"
 
@@ -16,6 +17,8 @@ PlatformSet WebSet() {
   set.display = MakeWebDisplay();
   set.device = MakeWebDevice();
   set.camera = MakeWebCamera();
+  // The in-game chooser: "open" hands the kept picture to the browser as a download.
+  set.share = MakeInGameShare();
   return set;
 }
 

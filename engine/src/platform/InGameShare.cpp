@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopServices.h"
+#include "platform/InGameShare.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SafeFile.h"
 #include "platform/InGameDialog.h"
+#include "platform/PlatformSet.h"
 
 namespace engine::platform {
 namespace {
@@ -48,10 +49,9 @@ std::string PercentEncode(const std::string& text) {
   return out;
 }
 
-// The desktop's share: the picture is written into the pictures folder, and an in-game
-// chooser offers what the desktop can do with it: open the picture, send it by mail, or
-// cancel.
-class DesktopShare final : public ShareService, public std::enable_shared_from_this<DesktopShare> {
+// The picture is written into the pictures folder, and the chooser offers to open it (through
+// the platform's opener), send it by mail, or cancel.
+class InGameShare final : public ShareService, public std::enable_shared_from_this<InGameShare> {
  public:
   void Offer(SharedPicture shared, std::function<void(const ShareOutcome&)> done) override {
     std::string path;
@@ -80,7 +80,7 @@ class DesktopShare final : public ShareService, public std::enable_shared_from_t
   // the player is back in the game.
   void AddChoice(GameObject& panel, const char* name, const std::string& caption, glm::vec2 position,
                  glm::vec4 color, std::function<void()> action) {
-    std::weak_ptr<DesktopShare> self = weak_from_this();
+    std::weak_ptr<InGameShare> self = weak_from_this();
     AddButton(panel, name, caption, {0.5f, 0.5f}, position, {640.0f, 130.0f}, color,
               [self, action = std::move(action)] {
                 if (auto share = self.lock()) share->CloseChooser();
@@ -136,6 +136,6 @@ class DesktopShare final : public ShareService, public std::enable_shared_from_t
 
 }  // namespace
 
-std::shared_ptr<ShareService> MakeDesktopShare() { return std::make_shared<DesktopShare>(); }
+std::shared_ptr<ShareService> MakeInGameShare() { return std::make_shared<InGameShare>(); }
 
 }  // namespace engine::platform
