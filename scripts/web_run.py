@@ -189,15 +189,15 @@ def main():
     if args.screenshot and not args.until_mark:
         game_args += ["--screenshot", SHOT_PATH]  # the game's last frame, as the canvas shows it
     files = {SCRIPT_PATH: {"text": steps}}
-    for spec in args.file:
-        target, _, source = spec.partition("=")
+    for given in args.file:
+        target, _, source = given.partition("=")
         if not target.startswith("/") or not source:
-            print(f"web_run: --file {spec}: give PAGE_PATH=FILE, PAGE_PATH from /", file=sys.stderr)
+            print(f"web_run: --file {given}: give PAGE_PATH=FILE, PAGE_PATH from /", file=sys.stderr)
             return 2
         try:
             files[target] = {"base64": base64.b64encode(pathlib.Path(source).read_bytes()).decode()}
         except OSError as e:
-            print(f"web_run: --file {spec}: {e}", file=sys.stderr)
+            print(f"web_run: --file {given}: {e}", file=sys.stderr)
             return 2
     launch = {"args": game_args, "files": files, "outsideInput": "touch" if args.touch else "mouse",
               "keepLastFrame": True}

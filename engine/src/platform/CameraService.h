@@ -15,6 +15,10 @@ struct CameraShot {
   std::string warning;  // why nothing was taken, for the log; empty when the player cancelled
 };
 
+// A new file name for a photo: "IMG_20240131_154502.png" in the data folder's "Camera" folder
+// (made when missing), with "-2", "-3"... when photos come within a second.
+std::string NewCameraPhotoPath();
+
 class CameraService {
  public:
   virtual ~CameraService() = default;

@@ -2,11 +2,17 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
+#include <fmt/format.h>
+
+#include "core/LocalTimeStamp.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/PictureFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Settings.h"
+#include "platform/CameraService.h"
 #include "platform/PictureWorker.h"
 #include "platform/PlatformSet.h"
 
@@ -136,6 +142,16 @@ void NativeCamera::Reset() {
   c.busy = false;
   c.toldNone = false;
   c.prepared.reset();
+}
+
+std::string platform::NewCameraPhotoPath() {
+  const std::filesystem::path folder = std::filesystem::path(Application::persistentDataPath()) / "Camera";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string stamp = internal::LocalTimeStamp("%Y%m%d_%H%M%S");
+  std::filesystem::path path = folder / fmt::format("IMG_{}.png", stamp);
+  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / fmt::format("IMG_{}-{}.png", stamp, n);
+  return path.string();
 }
 
 }  // namespace engine

@@ -1,12 +1,7 @@
 #include "platform/desktop/DesktopServices.h"
 
-#include <filesystem>
 #include <optional>
 
-#include <fmt/format.h>
-
-#include "core/LocalTimeStamp.h"
-#include "engine/core/Application.h"
 #include "engine/store/Settings.h"
 #include "platform/PictureWorker.h"
 #include "platform/desktop/V4l2Webcam.h"
@@ -19,17 +14,6 @@ namespace {
 std::optional<internal::Webcam> Webcam() {
   if (!Settings::GetBool("camera.webcam", true)) return std::nullopt;
   return internal::FindWebcam();
-}
-
-// "IMG_20240131_154502.png" in the data folder's "Camera" folder.
-std::string NewPhotoPath() {
-  const std::filesystem::path folder = std::filesystem::path(Application::persistentDataPath()) / "Camera";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::string stamp = internal::LocalTimeStamp("%Y%m%d_%H%M%S");
-  std::filesystem::path path = folder / fmt::format("IMG_{}.png", stamp);
-  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / fmt::format("IMG_{}-{}.png", stamp, n);
-  return path.string();
 }
 
 // The first V4L2 webcam: a photo is one frame, grabbed in the background and written as a PNG
@@ -55,7 +39,7 @@ class DesktopCamera final : public CameraService {
       return CameraPermission::Denied;
     }
     // Named here: the data folder belongs to the main thread.
-    const std::string path = NewPhotoPath();
+    const std::string path = NewCameraPhotoPath();
     internal::RequestWorker().Post([path, device = webcam->device, done = std::move(done)] {
       Texture2D frame;
       std::string error;

@@ -6,15 +6,10 @@
 #include <emscripten/emscripten.h>
 
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
-#include <fmt/format.h>
-
 #include "core/AppInternal.h"
-#include "core/LocalTimeStamp.h"
-#include "engine/core/Application.h"
 #include "platform/CameraService.h"
 #include "platform/web/WebServices.h"
 
@@ -24,16 +19,6 @@ namespace {
 std::mutex gMutex;
 std::map<int, std::function<void(CameraShot)>> gWaiting;
 int gNextShot = 1;
-
-std::string NewPhotoPath() {
-  const std::filesystem::path folder = std::filesystem::path(Application::persistentDataPath()) / "Camera";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::string stamp = internal::LocalTimeStamp("%Y%m%d_%H%M%S");
-  std::filesystem::path path = folder / fmt::format("IMG_{}.png", stamp);
-  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / fmt::format("IMG_{}-{}.png", stamp, n);
-  return path.string();
-}
 
 class WebCamera final : public CameraService {
  public:
@@ -47,7 +32,7 @@ class WebCamera final : public CameraService {
   }
 
   CameraPermission TakePhoto(std::function<void(CameraShot)> done) override {
-    const std::string path = NewPhotoPath();
+    const std::string path = NewCameraPhotoPath();
     int id = 0;
     {
       std::lock_guard lock(gMutex);
