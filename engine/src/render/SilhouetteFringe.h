@@ -87,7 +87,7 @@ class SilhouetteFringe {
     std::uint32_t ownA, ownB;  // the shown triangle's vertices at the edge's corners
   };
   std::vector<OutlineEdge> outline_;
-  const std::vector<FringeVertex> none_;
+  const std::vector<FringeVertex> none_{};
 };
 
 }  // namespace engine
