@@ -9,10 +9,14 @@
   not pass in the browser yet: see the README's known faults);
 - a reload of the page keeps the slime made and the coins;
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
+- a second tab on the same storage says the game is open elsewhere and leaves the first alone;
+- the canvas follows the window (portrait, landscape, portrait) at a phone's pixel ratio of 3;
 - the slime body's fingerprint in the browser equals the desktop's (build/web-body, the
   body's own tests built for the browser, as the arm64 build runs them under qemu).
 Ends with "N passed, N failed".
 """
+import base64
+import json
 import pathlib
 import queue
 import re
@@ -23,6 +27,7 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.request
 import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -283,6 +288,105 @@ def test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops(page, wo
         print(f"  fingerprint ({kind}, size {size}): {value}")
 
 
+class Browser:
+    """A headless Chromium over one profile, serving the page: its tabs opened one by one, each
+    a DevTools connection with the game started in it."""
+
+    def __init__(self, page, work, width=WIDTH, height=HEIGHT):
+        self.server, self.address = web_run.start_server(page)
+        self.process, url = web_run.start_browser(str(work / "profile"), width, height)
+        self.port = url.split(":")[2].split("/")[0]
+        self.tabs = [web_run.DevTools(url)]
+
+    def open(self, launch, width=WIDTH, height=HEIGHT, scale=1.0, new_tab=False):
+        """Starts the game in a tab (the first one, or a new one): its DevTools connection."""
+        if new_tab:
+            target = self.tabs[0].call("Target.createTarget", url="about:blank")["targetId"]
+            with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=10) as r:
+                url = next(t["webSocketDebuggerUrl"] for t in json.load(r) if t["id"] == target)
+            self.tabs.append(web_run.DevTools(url))
+        tab = self.tabs[-1]
+        tab.call("Page.enable")
+        tab.call("Runtime.enable")
+        tab.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale, mobile=True)
+        tab.call("Page.addScriptToEvaluateOnNewDocument", source=f"window.glooperyLaunch = {json.dumps(launch)};")
+        tab.call("Page.navigate", url=self.address)
+        return tab
+
+    def close(self):
+        for process in (self.process, self.server):
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+def wait_for(tab, expression, seconds, what):
+    """Waits until the page's expression is true: its last value."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = tab.evaluate(expression)
+        if value or time.monotonic() > deadline:
+            check(value, f"{what} (after {seconds} s: {value!r})")
+            return value
+        time.sleep(0.2)
+
+
+def test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere(page, work):
+    browser = Browser(page, work)
+    try:
+        first = browser.open({"args": ["--scene", "mainScene"], "keepLastFrame": True})
+        wait_for(first, "(window.Module && Module.glooperyFrames) > 30", 120, "the first tab's game never ran")
+        second = browser.open({"args": ["--scene", "mainScene"], "keepLastFrame": True}, new_tab=True)
+        notice = wait_for(second, "document.getElementById('notice').classList.contains('shown') && "
+                                  "document.getElementById('notice').textContent", 60, "the second tab showed no notice")
+        check("already open in another tab" in notice, f"the second tab's notice: {notice}")
+        said = wait_for(second, "(window.glooperyLog || []).find(l => l.includes('already running'))", 60,
+                        "the second tab's game did not say the storage is in use")
+        check("another tab or window of this browser" in said, f"the second tab's game said: {said}")
+        time.sleep(1)
+        check(not second.evaluate("window.Module && Module.glooperyFrames"), "the second tab's game ran frames anyway")
+        # The first tab plays on when the player goes back to it (a tab in the background gets
+        # no frames from the browser).
+        first.call("Page.bringToFront")
+        before = first.evaluate("Module.glooperyFrames")
+        time.sleep(1)
+        check(first.evaluate("Module.glooperyFrames") > before, "the first tab's game stopped when the second opened")
+        errors = [l for l in first.evaluate("window.glooperyLog") if l.startswith(web_run.ERROR_LEVELS)]
+        check(not errors, f"the first tab logged: {errors}")
+    finally:
+        browser.close()
+
+
+def test_the_canvas_follows_the_window_and_the_pixel_ratio(page, work):
+    # A phone at a device pixel ratio of 3, turned to landscape and back: the canvas always
+    # has the window's device pixels, and the game draws into all of them.
+    browser = Browser(page, work)
+    try:
+        tab = browser.open({"args": ["--scene", "mainScene"], "keepLastFrame": True}, scale=3)
+        wait_for(tab, "(window.Module && Module.glooperyFrames) > 30", 120, "the game never ran")
+        for width, height in ((WIDTH, HEIGHT), (HEIGHT, WIDTH), (WIDTH, HEIGHT)):
+            tab.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3, mobile=True)
+            wait_for(tab, f"(c => c.width === {width * 3} && c.height === {height * 3} && "
+                                 f"c.clientWidth === {width} && [c.width, c.height])(document.getElementById('canvas'))",
+                            30, f"the canvas did not follow a {width} x {height} window at 3 device pixels a point")
+            frames = tab.evaluate("Module.glooperyFrames")
+            wait_for(tab, f"Module.glooperyFrames > {frames + 10}", 30, "the game stopped after the resize")
+            shot = work / f"canvas-{width}x{height}.png"
+            # Taken at a point a pixel (the decoder here is slow on a phone's 3x pixels).
+            whole = {"x": 0, "y": 0, "width": width, "height": height, "scale": 1 / 3}
+            shot.write_bytes(base64.b64decode(tab.call("Page.captureScreenshot", format="png", clip=whole)["data"]))
+            picture = read_png(shot)
+            check(picture[:2] == (width, height), f"the page's picture is {picture[:2]}")
+            spread = brightness_spread(picture)
+            check(spread > 12, f"the {width} x {height} page looks blank (brightness spread {spread:.1f})")
+        errors = [l for l in tab.evaluate("window.glooperyLog") if l.startswith(web_run.ERROR_LEVELS)]
+        check(not errors, f"the game logged: {errors}")
+    finally:
+        browser.close()
+
+
 def main():
     page = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build/web/page"
     if not (page / "gloopery.js").exists():
@@ -290,6 +394,8 @@ def main():
         return 2
     tests = [test_a_first_visit_by_touch_makes_a_slime_and_a_reload_keeps_it,
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
+             test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere,
+             test_the_canvas_follows_the_window_and_the_pixel_ratio,
              test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="gloopery-web-tests-", ignore_cleanup_errors=True) as temp:
