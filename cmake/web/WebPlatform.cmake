@@ -93,7 +93,13 @@ function(gloopery_web_app target)
 
   file(WRITE "${CMAKE_BINARY_DIR}/web-sdl-js-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${page}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/pre.js" "${font}")
+  # The page's side of platform services that need more than a line of JavaScript.
+  set(web_libraries "${CMAKE_SOURCE_DIR}/engine/src/platform/web/WebGallery.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/pre.js" "${font}"
+               ${web_libraries})
+  foreach(library ${web_libraries})
+    target_link_options(${target} PRIVATE "--js-library=${library}")
+  endforeach()
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864

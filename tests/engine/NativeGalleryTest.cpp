@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/NativeGallery.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/PictureFile.h"
 #include "platform/InGamePicker.h"
 #include "platform/desktop/DesktopServices.h"
 #include "engine/store/Settings.h"
@@ -305,7 +306,7 @@ struct FakeGallery final : engine::platform::GalleryService {
     done = std::move(d);
   }
   bool open() override { return static_cast<bool>(done); }
-  void Cancel() override { Answer({{}, {}, texts.cancelledReason}); }
+  void Cancel() override { Answer({{}, {}, texts.cancelledReason, {}}); }
   void Reset() override { done = nullptr; }
   void Answer(engine::platform::GalleryChoice choice) {
     auto d = std::exchange(done, nullptr);
@@ -342,7 +343,7 @@ TEST_F(GallerySeamTest, PictureBytesGoThroughTheSameChecksAndDecoderAsAFile) {
   Open();  // one pick at a time
   Settle();
   EXPECT_EQ(errors, std::vector<std::string>{"the gallery is already open"});
-  fake->Answer({"beach.jpg", testpictures::JpegBytes(testpictures::Quarters(4000, 3000)), {}});
+  fake->Answer({"beach.jpg", testpictures::JpegBytes(testpictures::Quarters(4000, 3000)), {}, {}});
   EXPECT_TRUE(picked.empty());
   Settle();
   ASSERT_EQ(picked.size(), 1u);
@@ -353,7 +354,7 @@ TEST_F(GallerySeamTest, PictureBytesGoThroughTheSameChecksAndDecoderAsAFile) {
 
   // Damaged bytes are refused as a damaged file is, with the reason.
   Open();
-  fake->Answer({"broken.png", {0x89, 'P', 'N', 'G'}, {}});
+  fake->Answer({"broken.png", {0x89, 'P', 'N', 'G'}, {}, {}});
   Settle();
   ASSERT_EQ(picked.size(), 2u);
   EXPECT_EQ(picked[1].LoadTexture(), nullptr);
@@ -365,11 +366,29 @@ TEST_F(GallerySeamTest, PictureBytesGoThroughTheSameChecksAndDecoderAsAFile) {
   EXPECT_EQ(errors.back(), "closed by the player");
 }
 
+// A platform that copies the chosen file in (the browser) refuses one it will not bring in
+// before it reads it: the game hears a pick without a picture and that reason, as from a
+// failed decode, and nothing is decoded even where the path holds a good picture.
+TEST_F(GallerySeamTest, AFileRefusedBeforeItIsReadAnswersAsAPickWithTheRefusal) {
+  const TempFolder folder;
+  const std::string good = folder.path() + "/good.png";
+  testpictures::WriteBytes(good, testpictures::PngBytes(testpictures::Quarters(8, 8)));
+  Open();
+  fake->Answer({good, {}, {}, engine::PictureFile::FileTooLarge(engine::PictureFile::kMaxFileBytes + 1)});
+  Settle();
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(picked[0].path, good);
+  EXPECT_EQ(picked[0].LoadTexture(), nullptr);
+  EXPECT_EQ(picked[0].error, "the file is too large (41 MiB; at most 40 MiB)");
+  EXPECT_FALSE(NativeGallery::pickerOpen());
+}
+
 TEST_F(GallerySeamTest, AnAnswerFromASetThatWasReplacedIsDroppedAndTheNullGallerySaysItHasNone) {
   Open();
   auto late = std::move(fake->done);
   engine::InstallNullPlatform();
-  late({"beach.jpg", testpictures::PngBytes(testpictures::Quarters(8, 8)), {}});
+  late({"beach.jpg", testpictures::PngBytes(testpictures::Quarters(8, 8)), {}, {}});
   Settle();
   EXPECT_TRUE(picked.empty());
   EXPECT_TRUE(errors.empty());

@@ -11,6 +11,8 @@
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
 - a second tab on the same storage says the game is open elsewhere and leaves the first alone;
 - the canvas follows the window (portrait, landscape, portrait) at a phone's pixel ratio of 3;
+- the gallery by touch through the browser's file chooser: a closed chooser, a file that is no
+  picture and one too large are refused as on the desktop, a picture goes on the slime;
 - the slime body's fingerprint in the browser equals the desktop's (build/web-body, the
   body's own tests built for the browser, as the arm64 build runs them under qemu).
 Ends with "N passed, N failed".
@@ -143,6 +145,16 @@ def camera_picture(path):
                                    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def plain_picture(path, width, height, colour):
+    """A PNG of one colour with a faint checker in it, so it is no flat fill."""
+    rows = b"".join(b"\0" + b"".join(bytes([max(0, c - 12 * ((x // 8 + y // 8) % 2)) for c in colour] + [255])
+                                      for x in range(width)) for y in range(height))
+    chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    pathlib.Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                                   + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    return path
+
+
 def prefs(data):
     with sqlite3.connect(f"file:{data}/prefs.sqlite?mode=ro", uri=True) as db:
         return {k: v for k, v in db.execute("SELECT key, value FROM prefs")}
@@ -151,7 +163,7 @@ def prefs(data):
 SHOTS = "/home/web_user/.local/share/gloopery/shots"
 
 
-def play(page, work, name, script, *game_flags, files=()):
+def play(page, work, name, script, *game_flags, files=(), picks=()):
     """One web_run.py by touch at the phone's size over the kept profile: (exit code, log,
     output, the data folder copied out)."""
     log = work / f"{name}.log"
@@ -159,7 +171,8 @@ def play(page, work, name, script, *game_flags, files=()):
     command = [sys.executable, str(ROOT / "scripts/web_run.py"), "--script", str(script), "--log", str(log),
                "--profile", str(work / "profile"), "--data-out", str(data), "--width", str(WIDTH),
                "--height", str(HEIGHT), "--touch", "--page", str(page), "--screenshot", str(work / f"{name}-end.png"),
-               f"--file={SHOTS}/.folder=/dev/null", "--until-mark", "visit over", *[f"--file={f}" for f in files], "--", *game_flags]
+               f"--file={SHOTS}/.folder=/dev/null", "--until-mark", "visit over", *[f"--file={f}" for f in files],
+               *[f"--pick-file={f}" for f in picks], "--", *game_flags]
     run = subprocess.run(command, capture_output=True, text=True, timeout=900)
     text = log.read_text(encoding="utf-8") if log.exists() else ""
     return run.returncode, text, run.stdout + run.stderr, data
@@ -275,6 +288,40 @@ def test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_pictur
           f"no picture kept in the browser's storage:\n{log}")
     check("Share: 100 coins for sharing" in log, f"the share paid nothing:\n{log}")
     check("no program could open" not in log, f"Open Picture gave the player no download:\n{log}")
+
+
+def test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_picture_goes_on_the_slime(page, work):
+    # Four taps on the gallery button, each answered in the browser's file chooser as a player
+    # would: closed without a file, a text file, a file over the size cap, then a picture. Each
+    # is heard as the desktop's picker's answer is; a chooser left waiting would make the next
+    # tap "already open" and open none.
+    meadow = plain_picture(work / "草地 meadow.png", 96, 64, (40, 200, 70))
+    notes = work / "notes.txt"
+    notes.write_text("no picture in here\n", encoding="utf-8")
+    huge = work / "huge.png"
+    with open(huge, "wb") as f:
+        f.truncate(45 * 1024 * 1024)
+    script = Visit(SHOTS).add("wait 1")
+    for _ in range(4):
+        script.add("tap Gallery Button", "wait 2")
+    script.shot("gallery").add("mark visit over")
+    code, log, output, data = play(page, work, "gallery", script.write(work / "gallery.txt"), "--scene", "Picture Slime",
+                                   "--fixed-dt", str(STEP), picks=("cancel", notes, huge, meadow))
+    check(code == 0, f"the gallery run ended with {code}:\n{output}\n{log}")
+    answered = re.findall(r"a file chooser answered with (.*)", output)
+    check(answered == ["cancel", str(notes), str(huge), str(meadow)], f"the file choosers answered: {answered}\n{output}")
+    check("opens at the next touch" not in log, f"the chooser did not open from the tap that asked for it:\n{log}")
+    for line in ("Couldn't load texture from /tmp/gallery/notes.txt",
+                 "[Warning] Picture: /tmp/gallery/notes.txt was refused: it is not a PNG or JPEG picture",
+                 "Couldn't load texture from huge.png",
+                 "[Warning] Picture: huge.png was refused: the file is too large (45 MiB; at most 40 MiB)",
+                 "/tmp/gallery/草地 meadow.png was loaded from gallery with size 96x64"):
+        check(line in log, f"the log lacks {line!r}:\n{log}")
+    check(log.count("was loaded from gallery") == 1, f"more than the picture was loaded:\n{log}")
+    picture = read_png(data / "shots/gallery.png")
+    check(brightness_spread(picture) > 12, "the picture scene looks blank")
+    top = average(picture, 270, 420, 12)  # the top of the slime, in the middle of the bowl
+    check(top[1] > top[0] + 40 and top[1] > top[2] + 40, f"the slime does not show the green picture: {top}")
 
 
 def test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops(page, work):
@@ -396,6 +443,7 @@ def main():
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
              test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere,
              test_the_canvas_follows_the_window_and_the_pixel_ratio,
+             test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_picture_goes_on_the_slime,
              test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="gloopery-web-tests-", ignore_cleanup_errors=True) as temp:

@@ -17,6 +17,9 @@ struct GalleryChoice {
   std::string path;                 // the chosen file, or only its name when `bytes` hold it
   std::vector<std::uint8_t> bytes;  // the picture itself, when the platform hands no file
   std::string error;                // set when nothing was chosen: the game hears it as the reason
+  // Set when a file was chosen but is refused before it is read (too large to bring in, or
+  // unreadable): the game hears it as that picture's refusal, as from a failed decode.
+  std::string refusal;
 };
 
 class GalleryService {

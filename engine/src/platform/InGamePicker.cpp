@@ -183,7 +183,7 @@ class Picker final : public GalleryService, public std::enable_shared_from_this<
   bool open() override { return static_cast<bool>(picker_); }
 
   void Cancel() override {
-    if (picker_) Answer({{}, {}, texts_.cancelledReason});
+    if (picker_) Answer({{}, {}, texts_.cancelledReason, {}});
   }
 
   void Reset() override {
@@ -194,7 +194,7 @@ class Picker final : public GalleryService, public std::enable_shared_from_this<
  private:
   // A tap on a thumbnail.
   void Pick(const std::string& path) {
-    if (picker_) Answer({path, {}, {}});
+    if (picker_) Answer({path, {}, {}, {}});
   }
 
   void Answer(GalleryChoice choice) {

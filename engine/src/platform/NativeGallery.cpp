@@ -48,9 +48,14 @@ void DecodeAndAnswer(platform::GalleryChoice choice) {
   const int maxSize = G().maxSize;
   G().decoding = true;
   internal::RequestWorker().Post([choice = std::move(choice), maxSize, generation, onPicked] {
-    PictureLoad load = choice.bytes.empty()
-                           ? PictureFile::Load(choice.path, maxSize)
-                           : PictureFile::Decode(choice.bytes.data(), choice.bytes.size(), maxSize, choice.path);
+    PictureLoad load;
+    if (!choice.refusal.empty()) {
+      load.error = choice.refusal;  // refused before a byte was read
+    } else if (choice.bytes.empty()) {
+      load = PictureFile::Load(choice.path, maxSize);
+    } else {
+      load = PictureFile::Decode(choice.bytes.data(), choice.bytes.size(), maxSize, choice.path);
+    }
     Runtime::Get().PostToMainThread([path = choice.path, generation, onPicked, load = std::move(load)] {
       if (generation != G().generation) return;
       G().pending = G().decoding = false;
@@ -80,7 +85,7 @@ void NativeGallery::GetImageFromGallery(PickedCallback onPicked, ErrorCallback o
   g.maxSize = maxSize;
   g.pending = true;
   if (std::string chosen = Settings::GetString("gallery.pick"); !chosen.empty()) {
-    DecodeAndAnswer({chosen, {}, {}});
+    DecodeAndAnswer({chosen, {}, {}, {}});
     return;
   }
   (void)generateThumbnails;  // a picker shows thumbnails where it can

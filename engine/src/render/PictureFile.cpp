@@ -322,8 +322,7 @@ bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
   } else if (!S_ISREG(info.st_mode)) {
     error = "it is not a regular file";
   } else if (static_cast<std::uintmax_t>(info.st_size) > PictureFile::kMaxFileBytes) {
-    error = fmt::format("the file is too large ({} MiB; at most {} MiB)", info.st_size / (1024 * 1024),
-                        PictureFile::kMaxFileBytes / (1024 * 1024));
+    error = PictureFile::FileTooLarge(static_cast<std::uintmax_t>(info.st_size));
   } else {
     bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t got = 0;
@@ -369,6 +368,13 @@ PictureLoad PictureFile::Decode(const std::uint8_t* bytes, std::size_t size, int
   load.texture->MutablePixels() = std::move(pixels.rgba);
   load.texture->MarkChanged();
   return load;
+}
+
+std::string PictureFile::FileTooLarge(std::uintmax_t bytes) {
+  // Rounded up: a file a byte over the cap is not "40 MiB; at most 40 MiB".
+  constexpr std::uintmax_t kMiB = 1024 * 1024;
+  return fmt::format("the file is too large ({} MiB; at most {} MiB)", bytes / kMiB + (bytes % kMiB != 0),
+                     kMaxFileBytes / kMiB);
 }
 
 PictureLoad PictureFile::Load(const std::string& path, int maxSide) {

@@ -32,6 +32,10 @@ class PictureFile {
   // Larger pictures (by their header) are refused before decoding: 8000 x 6000.
   static constexpr std::uint64_t kMaxPixels = 48'000'000;
 
+  // Why a file of `bytes` bytes is refused when it is over kMaxFileBytes (the text every load
+  // gives; a platform that hands over no file says the same before it copies one).
+  static std::string FileTooLarge(std::uintmax_t bytes);
+
   // Decodes PNG or JPEG bytes. `maxSide` > 0 scales the picture down (never up) so its
   // larger side is at most that many pixels, keeping its shape; 0 keeps the stored size.
   static PictureLoad Decode(const std::uint8_t* bytes, std::size_t size, int maxSide, std::string name = {});

@@ -24,7 +24,7 @@ class NullCamera final : public CameraService {
 class NullGallery final : public GalleryService {
  public:
   void Choose(const GalleryTexts&, std::function<void(GalleryChoice)> done) override {
-    Runtime::Get().PostToMainThread([done = std::move(done)] { done({{}, {}, "there are no pictures here"}); });
+    Runtime::Get().PostToMainThread([done = std::move(done)] { done({{}, {}, "there are no pictures here", {}}); });
   }
   bool open() override { return false; }
   void Cancel() override {}

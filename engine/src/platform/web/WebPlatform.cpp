@@ -17,6 +17,8 @@ PlatformSet WebSet() {
   set.display = MakeWebDisplay();
   set.device = MakeWebDevice();
   set.camera = MakeWebCamera();
+  // The browser's file chooser; the chosen file goes through the same checks and decoders.
+  set.gallery = MakeWebGallery();
   // The in-game chooser: "open" hands the kept picture to the browser as a download.
   set.share = MakeInGameShare();
   return set;

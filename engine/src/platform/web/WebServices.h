@@ -15,9 +15,13 @@ std::shared_ptr<DisplayService> MakeWebDisplay();
 std::shared_ptr<DeviceService> MakeWebDevice();
 std::shared_ptr<MailService> MakeWebMail();
 std::shared_ptr<CameraService> MakeWebCamera();
+std::shared_ptr<GalleryService> MakeWebGallery();
 
 // The player's home in the browser's storage (the page mounts it before the game starts).
 inline const std::string kWebHome = "/home/web_user";
+
+// Where the gallery copies the file the player chose: the page's memory, not its storage.
+inline const std::string kWebGalleryFolder = "/tmp/gallery";
 
 // The browser's pictures folder: shared screenshots are kept there too.
 std::string WebPicturesFolder();
