@@ -10,6 +10,7 @@
 - a reload of the page keeps the slime made and the coins;
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
 - a second tab on the same storage says the game is open elsewhere and leaves the first alone;
+- a web address the game opens comes up in a new tab that cannot reach back into the game;
 - the canvas follows the window (portrait, landscape, portrait) at a phone's pixel ratio of 3;
 - the gallery by touch through the browser's file chooser: a closed chooser, a file that is no
   picture and one too large are refused as on the desktop, a picture goes on the slime;
@@ -343,7 +344,7 @@ class Browser:
         self.server, self.address = web_run.start_server(page)
         self.process, url = web_run.start_browser(str(work / "profile"), width, height)
         self.port = url.split(":")[2].split("/")[0]
-        self.tabs = [web_run.DevTools(url)]
+        self.tabs, self.tab_ids = [web_run.DevTools(url)], [url.rsplit("/", 1)[1]]
 
     def open(self, launch, width=WIDTH, height=HEIGHT, scale=1.0, new_tab=False):
         """Starts the game in a tab (the first one, or a new one): its DevTools connection."""
@@ -352,13 +353,32 @@ class Browser:
             with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=10) as r:
                 url = next(t["webSocketDebuggerUrl"] for t in json.load(r) if t["id"] == target)
             self.tabs.append(web_run.DevTools(url))
+            self.tab_ids.append(target)
         tab = self.tabs[-1]
         tab.call("Page.enable")
         tab.call("Runtime.enable")
         tab.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale, mobile=True)
+        tab.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         tab.call("Page.addScriptToEvaluateOnNewDocument", source=f"window.glooperyLaunch = {json.dumps(launch)};")
         tab.call("Page.navigate", url=self.address)
         return tab
+
+    def play(self, tab, seconds, until):
+        """Hands the tab's script steps to the browser as touches until `until` holds for an
+        event of the tab (a console line's text, or the event): that event."""
+        driver = web_run.InputDriver(tab, True)
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            try:
+                event = tab.events.get(timeout=0.1)
+            except queue.Empty:
+                continue
+            text = web_run.console_text(event) if event["method"] == "Runtime.consoleAPICalled" else None
+            if text and text.startswith("gloopery-input "):
+                driver.handle(json.loads(text[len("gloopery-input "):]))
+            elif until(text, event):
+                return event
+        raise Failure(f"nothing awaited came within {seconds} s:\n" + "\n".join(tab.evaluate("window.glooperyLog") or []))
 
     def close(self):
         for process in (self.process, self.server):
@@ -373,7 +393,11 @@ def wait_for(tab, expression, seconds, what):
     """Waits until the page's expression is true: its last value."""
     deadline = time.monotonic() + seconds
     while True:
-        value = tab.evaluate(expression)
+        try:
+            value = tab.evaluate(expression)
+        except RuntimeError as e:  # the page is not there yet
+            check(time.monotonic() <= deadline, f"{what} (after {seconds} s: {e})")
+            value = None
         if value or time.monotonic() > deadline:
             check(value, f"{what} (after {seconds} s: {value!r})")
             return value
@@ -402,6 +426,37 @@ def test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere(page, 
         check(first.evaluate("Module.glooperyFrames") > before, "the first tab's game stopped when the second opened")
         errors = [l for l in first.evaluate("window.glooperyLog") if l.startswith(web_run.ERROR_LEVELS)]
         check(not errors, f"the first tab logged: {errors}")
+    finally:
+        browser.close()
+
+
+def test_a_web_address_opens_in_a_new_tab(page, work):
+    address = "http://127.0.0.1:9/more-games"
+    steps = "wait 1\ntap More Fun Button\nwait 0.5\ntap More Games Button\nwait 0.5\nmark visit over\n"
+    settings = f'[links]\ndeveloper = "{address}"\n'
+    browser = Browser(page, work)
+    try:
+        tab = browser.open({"args": ["--scene", "mainScene", "--script", "/gloopery/steps.txt"], "keepLastFrame": True,
+                            "outsideInput": "touch",
+                            "files": {"/gloopery/steps.txt": {"text": steps},
+                                      "/home/web_user/.config/gloopery/settings.toml": {"text": settings}}})
+        tab.call("Target.setDiscoverTargets", discover=True)  # every tab, the game's own first
+        own = browser.tab_ids[-1]
+        seen = browser.play(tab, 120, lambda text, event: (text and "Script: mark visit over" in text) or (
+            event["method"] == "Target.targetCreated" and event["params"]["targetInfo"]["type"] == "page"
+            and event["params"]["targetInfo"]["targetId"] != own))
+        check(seen["method"] == "Target.targetCreated", "the script ended, and no new tab was opened:\n"
+              + "\n".join(tab.evaluate("window.glooperyLog")))
+        check(not seen["params"]["targetInfo"].get("canAccessOpener"), "the new tab can reach back into the game's page")
+        # The new tab is in front now; back in the game's, the run goes on to its end.
+        tab.call("Page.bringToFront")
+        browser.play(tab, 60, lambda text, event: text and "Script: mark visit over" in text)
+        log = tab.evaluate("window.glooperyLog")
+        check(not [l for l in log if "could not open" in l or l.startswith(web_run.ERROR_LEVELS)],
+              "the main scene's More games did not open the address:\n" + "\n".join(log))
+        with urllib.request.urlopen(f"http://127.0.0.1:{browser.port}/json/list", timeout=10) as r:
+            urls = [t["url"] for t in json.load(r) if t["type"] == "page"]
+        check(any(address in u for u in urls), f"no tab for {address}: the tabs are {urls}")
     finally:
         browser.close()
 
@@ -442,6 +497,7 @@ def main():
     tests = [test_a_first_visit_by_touch_makes_a_slime_and_a_reload_keeps_it,
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
              test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere,
+             test_a_web_address_opens_in_a_new_tab,
              test_the_canvas_follows_the_window_and_the_pixel_ratio,
              test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_picture_goes_on_the_slime,
              test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops]
