@@ -3,7 +3,7 @@
 
     web_run.py --script FILE --log OUT [--scene NAME] [--screenshot PNG] [--profile DIR]
                [--data-out DIR] [--width W --height H] [--scale S] [--touch] [--file PAGE_PATH=FILE]
-               [--pick-file FILE|cancel ...] [-- GAME FLAGS...]
+               [--pick-file FILE|cancel|leave ...] [-- GAME FLAGS...]
 
 The script is in the README's step language, the same steps as the desktop's --script. With
 --touch every press, move, release and tap of the script reaches the game as a browser touch
@@ -12,8 +12,9 @@ events); without it, as the mouse. The game's log goes to OUT; --screenshot writ
 as it shows at the end; --data-out copies the game's data folder (slime file, store) out of the
 browser's storage; --profile keeps the browser's storage in DIR between runs (else a new empty
 one); --file puts a file into the page's files (a stand-in camera's picture, say); every file
-chooser the page opens is answered, in turn, with the next --pick-file (`cancel` closes it
-unanswered, and so is every chooser past the last one) as a player would choose. Flags
+chooser the page opens is answered, in turn, with the next --pick-file as a player would choose
+(`cancel` closes it unchosen, and so is every chooser past the last one; `leave` closes it
+without a word to the page, as browsers without the input's cancel event do). Flags
 after -- go to the game as on the desktop (for example --fixed-dt 0.0166667).
 Exits 1 when the game logs an error or an exception, the page throws, or the game does not
 end in time; 2 on a bad command line.
@@ -175,8 +176,9 @@ def main():
     parser.add_argument("--file", action="append", default=[], metavar="PAGE_PATH=FILE",
                         help="put FILE into the page's files at PAGE_PATH before the game starts (repeatable)")
     parser.add_argument("--pick-file", action="append", default=[], metavar="FILE",
-                        help="answer the page's next file chooser with FILE, or close it with `cancel` "
-                             "(repeatable: one a chooser, in order; any further chooser is closed)")
+                        help="answer the page's next file chooser with FILE, close it with `cancel`, or close "
+                             "it without telling the page with `leave` (repeatable: one a chooser, in order; any "
+                             "further chooser is closed)")
     parser.add_argument("--timeout", type=float, default=300, help="seconds the run may take")
     parser.add_argument("game_flags", nargs="*", help="flags for the game, after --")
     args = parser.parse_args()
@@ -206,10 +208,10 @@ def main():
             return 2
     picks = []
     for given in args.pick_file:
-        if given != "cancel" and not pathlib.Path(given).is_file():
+        if given not in ("cancel", "leave") and not pathlib.Path(given).is_file():
             print(f"web_run: --pick-file {given}: no such file", file=sys.stderr)
             return 2
-        picks.append(None if given == "cancel" else str(pathlib.Path(given).resolve()))
+        picks.append(given if given in ("cancel", "leave") else str(pathlib.Path(given).resolve()))
     launch = {"args": game_args, "files": files, "outsideInput": "touch" if args.touch else "mouse",
               "keepLastFrame": True}
 
@@ -256,7 +258,7 @@ def main():
                     details = event["params"]["exceptionDetails"]
                     problems.append("the page threw: " + details.get("exception", {}).get("description", details.get("text", "")))
                 elif method == "Page.fileChooserOpened":
-                    answer_file_chooser(page, event["params"], picks.pop(0) if picks else None)
+                    answer_file_chooser(page, event["params"], picks.pop(0) if picks else "cancel")
                 elif method == "Runtime.consoleAPICalled":
                     text = console_text(event)
                     if text.startswith("gloopery-input "):
@@ -402,16 +404,19 @@ class InputDriver:
 
 
 def answer_file_chooser(page, chooser, path):
-    """Answers a file chooser the page opened: `path` chosen, or closed unanswered (None)."""
+    """Answers a file chooser the page opened: `path` chosen, "cancel" or "leave" (closed unchosen,
+    with or without the input's cancel event)."""
     node = chooser.get("backendNodeId")
-    if path:
+    if path == "leave":
+        pass
+    elif path != "cancel":
         page.call("DOM.setFileInputFiles", files=[path], backendNodeId=node)
     else:
         # A chooser the player closes fires the input's cancel event.
         target = page.call("DOM.resolveNode", backendNodeId=node)["object"]["objectId"]
         page.call("Runtime.callFunctionOn", objectId=target,
                   functionDeclaration="function () { this.dispatchEvent(new Event('cancel', {bubbles: true})); }")
-    print(f"web_run: a file chooser answered with {path or 'cancel'}", flush=True)
+    print(f"web_run: a file chooser answered with {path}", flush=True)
 
 
 def main_thread_stack(page):

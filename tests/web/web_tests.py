@@ -292,10 +292,11 @@ def test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_pictur
 
 
 def test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_picture_goes_on_the_slime(page, work):
-    # Four taps on the gallery button, each answered in the browser's file chooser as a player
-    # would: closed without a file, a text file, a file over the size cap, then a picture. Each
-    # is heard as the desktop's picker's answer is; a chooser left waiting would make the next
-    # tap "already open" and open none.
+    # Five taps on the gallery button, each answered in the browser's file chooser as a player
+    # would: closed without a word to the page (as browsers without the input's cancel event
+    # do), closed, a text file, a file over the size cap, then a picture. Each is heard as the
+    # desktop's picker's answer is; a pick left waiting would make the next tap "already open"
+    # and open no chooser.
     meadow = plain_picture(work / "草地 meadow.png", 96, 64, (40, 200, 70))
     notes = work / "notes.txt"
     notes.write_text("no picture in here\n", encoding="utf-8")
@@ -303,14 +304,14 @@ def test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_pictu
     with open(huge, "wb") as f:
         f.truncate(45 * 1024 * 1024)
     script = Visit(SHOTS).add("wait 1")
-    for _ in range(4):
+    for _ in range(5):
         script.add("tap Gallery Button", "wait 2")
     script.shot("gallery").add("mark visit over")
     code, log, output, data = play(page, work, "gallery", script.write(work / "gallery.txt"), "--scene", "Picture Slime",
-                                   "--fixed-dt", str(STEP), picks=("cancel", notes, huge, meadow))
+                                   "--fixed-dt", str(STEP), picks=("leave", "cancel", notes, huge, meadow))
     check(code == 0, f"the gallery run ended with {code}:\n{output}\n{log}")
     answered = re.findall(r"a file chooser answered with (.*)", output)
-    check(answered == ["cancel", str(notes), str(huge), str(meadow)], f"the file choosers answered: {answered}\n{output}")
+    check(answered == ["leave", "cancel", str(notes), str(huge), str(meadow)], f"the file choosers answered: {answered}\n{output}")
     check("opens at the next touch" not in log, f"the chooser did not open from the tap that asked for it:\n{log}")
     for line in ("Couldn't load texture from /tmp/gallery/notes.txt",
                  "[Warning] Picture: /tmp/gallery/notes.txt was refused: it is not a PNG or JPEG picture",

@@ -5,7 +5,9 @@
 // next touch or key. The chosen file is copied into the page's own files (kWebGalleryFolder, in
 // memory: a picked picture need not outlive the visit) and handed to the game by its path, as
 // the desktop's picker hands over its file, so it goes through the same checks and decoders. A
-// file over the pictures' size cap is refused before it is copied, with the cap's own words.
+// file over the pictures' size cap is refused before it is copied, with the cap's own words. A
+// closed chooser is a cancel; so is a touch on the page while the chooser was said to be open
+// (some browsers close it without telling the page).
 #include <emscripten/emscripten.h>
 
 #include <cstdint>

@@ -2,12 +2,15 @@
 // hidden <input type=file accept="image/*"> kept in the page, clicked for each pick. The chosen
 // file is copied into the game's files in the page's memory and the game is told its path; a
 // file over the game's size cap is not read at all (its size says enough), and a closed chooser
-// is a cancel. Answers: 0 chosen, 1 cancelled, 2 too large, 3 unreadable.
+// is a cancel, and so is a touch on the page while the chooser was said to be open: it is gone
+// then, though some browsers (before the input's cancel event) close it without a word. Answers:
+// 0 chosen, 1 cancelled, 2 too large, 3 unreadable.
 
 mergeInto(LibraryManager.library, {
   $glooperyGallery: {
     input: null,   // the page's file input, made at the first pick
     pick: 0,       // the pick the game waits for (0: none)
+    shown: false,  // the chooser was opened for it and has not answered
     maxBytes: 0,
     folder: "",
     armed: null,   // the listener that opens the chooser at the next touch or key, while set
@@ -16,6 +19,7 @@ mergeInto(LibraryManager.library, {
       var g = glooperyGallery;
       if (pick === 0 || pick !== g.pick) return;  // the game stopped waiting for this one
       g.pick = 0;
+      g.shown = false;
       var pathText = allocateUTF8(path || "");
       var whyText = allocateUTF8(why || "");
       _gloopery_web_gallery_answer(pick, kind, pathText, bytes || 0, whyText);
@@ -45,6 +49,7 @@ mergeInto(LibraryManager.library, {
     chosen: function () {
       var g = glooperyGallery, pick = g.pick;
       var file = g.input.files && g.input.files[0];
+      g.shown = false;  // the file is read now: a touch meanwhile changes nothing
       if (!pick) return;
       if (!file) {
         g.answer(pick, 1);
@@ -67,6 +72,12 @@ mergeInto(LibraryManager.library, {
       }, function (e) {
         g.answer(pick, 3, glooperyGallery.safeName(file.name), file.size, (e && e.name) || String(e));
       });
+    },
+
+    show: function () {
+      var g = glooperyGallery;
+      g.shown = true;
+      g.input.click();
     },
 
     disarm: function () {
@@ -93,11 +104,16 @@ mergeInto(LibraryManager.library, {
       input.addEventListener("cancel", function () {
         g.answer(g.pick, 1);
       });
+      // A touch or click reaching the page: no chooser is in front of it any more.
+      window.addEventListener("pointerdown", function () {
+        if (g.pick && g.shown) g.answer(g.pick, 1);
+      }, true);
       document.body.appendChild(input);
       g.input = input;
     }
     g.disarm();
     g.pick = pick;
+    g.shown = false;
     g.maxBytes = maxBytes;
     g.folder = UTF8ToString(folder);
     g.input.value = "";  // the same file chosen again is a new choice
@@ -106,13 +122,13 @@ mergeInto(LibraryManager.library, {
       g.armed = function (event) {
         if (event.type === "keydown" && event.key === "Escape") return;  // the back key cancels instead
         g.disarm();
-        if (g.pick === pick) g.input.click();
+        if (g.pick === pick) g.show();
       };
       window.addEventListener("pointerup", g.armed, true);
       window.addEventListener("keydown", g.armed, true);
       return 2;
     }
-    g.input.click();
+    g.show();
     return 1;
   },
 
@@ -120,5 +136,6 @@ mergeInto(LibraryManager.library, {
   gloopery_web_gallery_forget: function () {
     glooperyGallery.disarm();
     glooperyGallery.pick = 0;
+    glooperyGallery.shown = false;
   },
 });
