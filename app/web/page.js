@@ -21,8 +21,14 @@
   // Every log line of the game, kept for whoever asks (window.glooperyLog) and on the console.
   const log = [];
   window.glooperyLog = log;
+  // A script's marks as they came, with the frame and the time (performance.now()): a
+  // benchmark times the frames between two.
+  const marks = {};
+  window.glooperyMarks = marks;
   function logLine(text) {
     log.push(text);
+    const mark = /^\[Message\] Script: mark (.*)$/.exec(text);
+    if (mark) marks[mark[1]] = { frame: window.Module.glooperyFrames, time: performance.now() };
     if (text.startsWith("[Error]") || text.startsWith("[Exception]") || text.startsWith("[Assertion]")) {
       console.error(text);
     } else if (text.startsWith("[Warning]")) {

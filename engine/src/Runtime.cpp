@@ -7,6 +7,7 @@
 
 #include "input/InputInternal.h"
 #include "core/FrameLoop.h"
+#include "core/FrameSplit.h"
 #include "core/Lifecycle.h"
 #include "ui/RectMemo.h"
 #include "core/SceneIndex.h"
@@ -244,10 +245,8 @@ struct Runtime::Impl {
     }
   }
 
-  void Present() {
-    backend->Present();
-    backend->PaceFrame();
-  }
+  void Present() { backend->Present(); }
+  void PaceFrame() { backend->PaceFrame(); }
 
   void RunEndOfFrameHooks() { RunHooks(HookKind::EndOfFrame); }
 
@@ -313,6 +312,9 @@ void Runtime::PostToMainThread(std::function<void()> task) {
 void Runtime::RequestScreenshot(std::string path) { impl_->screenshots.push_back(std::move(path)); }
 
 bool Runtime::Step() {
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  const Clock::time_point started = Clock::now();
   Impl& frame = *impl_;
   frame.AdvanceClock();
   frame.PumpPlatformEvents();
@@ -328,13 +330,25 @@ bool Runtime::Step() {
   frame.RunTweens();
   frame.RunScheduler();
   frame.AdvanceAudio();
+  internal::TakeRendererWork();
+  const Clock::time_point drawing = Clock::now();
   frame.Render();
+  Clock::duration draw = Clock::now() - drawing;
   frame.RunEndOfFrame();
+  const Clock::time_point presenting = Clock::now();
   frame.Present();
+  draw += Clock::now() - presenting;
+  const Clock::time_point pacing = Clock::now();
+  frame.PaceFrame();
+  const Clock::duration paced = Clock::now() - pacing;
   frame.RunEndOfFrameHooks();
   frame.SyncStorage(false);
   frame.DestroyQueued();
   frame.SwitchScene();
+  // The renderer's own processor work (the draw list and the like) counts as the step.
+  // The pacing's sleep is neither.
+  const double work = internal::TakeRendererWork();
+  internal::LastFrameSplit() = {ms(Clock::now() - started - draw - paced) + work, ms(draw) - work};
   return !Application::quitRequested();
 }
 

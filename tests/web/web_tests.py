@@ -14,6 +14,8 @@
 - the canvas follows the window (portrait, landscape, portrait) at a phone's pixel ratio of 3;
 - the gallery by touch through the browser's file chooser: a closed chooser, a file that is no
   picture and one too large are refused as on the desktop, a picture goes on the slime;
+- the play scene dragged by touch shows its still bowl and table under the slime (drawn in
+  software, as SwiftShader draws);
 - the slime body's fingerprint in the browser equals the desktop's (build/web-body, the
   body's own tests built for the browser, as the arm64 build runs them under qemu).
 Ends with "N passed, N failed".
@@ -326,6 +328,21 @@ def test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_pictu
     check(top[1] > top[0] + 40 and top[1] > top[2] + 40, f"the slime does not show the green picture: {top}")
 
 
+def test_the_play_scene_by_touch_shows_the_bowl_and_table_under_the_dragged_slime(page, work):
+    """Headless Chromium draws in software (SwiftShader): the game draws as on a software
+    rasterizer, without multisampling, its still bowl and table kept as a picture and copied
+    under the moving slime each frame; what the page shows must still have them."""
+    script = work / "drag.txt"
+    script.write_text("wait 1\ndrag 120 480 280 560 1\nwait 0.2\nmark visit over\nwait 10\n", encoding="utf-8")
+    code, log, output, _ = play(page, work, "drag", script, "--scene", "Scene")
+    check(code == 0, f"the drag ended with {code}:\n{output}\n{log}")
+    check(re.search(r"Window: .*SwiftShader.*software drawing", log), f"not drawn as in software:\n{log}")
+    shot = read_png(work / "drag-end.png")
+    for part, x, y in (("sky", 195, 200), ("bowl's rim", 30, 420), ("table", 195, 700)):
+        colour = average_at(shot, x, y, 4)
+        check(min(colour) > 150, f"the {part} at ({x}, {y}) is {colour}: the still picture is not shown")
+
+
 def test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops(page, work):
     exit_code, output = run_body_tests(work)
     check(exit_code == 0, f"the body's tests in the browser ended with {exit_code}:\n{output}")
@@ -501,6 +518,7 @@ def main():
              test_a_web_address_opens_in_a_new_tab,
              test_the_canvas_follows_the_window_and_the_pixel_ratio,
              test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_picture_goes_on_the_slime,
+             test_the_play_scene_by_touch_shows_the_bowl_and_table_under_the_dragged_slime,
              test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="gloopery-web-tests-", ignore_cleanup_errors=True) as temp:

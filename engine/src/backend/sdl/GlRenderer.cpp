@@ -10,6 +10,7 @@
 #include "engine/render/UnusedAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderers.h"
+#include "core/FrameSplit.h"
 #include "render/PassTimes.h"
 
 #ifndef GLOOPERY_FONT_PATH
@@ -17,6 +18,23 @@
 #endif
 
 namespace engine {
+namespace {
+
+// What the renderer works out on the processor (not a drawing call): counted as the game's
+// step of the frame.
+class ProcessorWork {
+ public:
+  ProcessorWork() : start_(std::chrono::steady_clock::now()) {}
+  ~ProcessorWork() {
+    internal::AddRendererWork(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
 
 GlRenderer::GlRenderer() : text_(GLOOPERY_FONT_PATH), interface_(quads_, textures_, text_) {}
 
@@ -92,6 +110,7 @@ void GlRenderer::RenderFrame(int width, int height) {
   view_.backgroundTop = look.backgroundTop;
   bool keepStill = false;
   if (camera) {
+    const ProcessorWork work;
     drawList_.Build(*camera);
     view_.viewProj = viewProj_ = camera->ProjectionMatrix() * camera->ViewMatrix();
     view_.eye = camera->transform().position();
@@ -101,7 +120,10 @@ void GlRenderer::RenderFrame(int width, int height) {
     keepStill = keepStill_ && !target_.multisampled();
   }
   if (keepStill) {
-    still_.Update(view_, drawList_);
+    {
+      const ProcessorWork work;
+      still_.Update(view_, drawList_);
+    }
     keepStill = still_.any();
     if (keepStill && still_.redraw()) {
       if (stillPicture_.BeginDrawing(width, height)) {
@@ -253,11 +275,14 @@ void GlRenderer::DrawFringe(const DrawItem& item, const glm::ivec4* within) {
   MeshProgram* program = programs_.Mesh(FeaturesOf(item, false) | MeshProgram::kFringe);
   if (!program) return;
   const glm::mat4 model = item.filter->transform().LocalToWorldMatrix();
-  const std::vector<FringeVertex>* strip =
-      &fringe_.Build(mesh, model, viewProj_, view_.width, view_.height, !item.surface().doubleSided);
-  if (within) {
-    fringe_.QuadsWithin(mesh, *within, fringeWithin_);
-    strip = &fringeWithin_;
+  const std::vector<FringeVertex>* strip = nullptr;
+  {
+    const ProcessorWork work;
+    strip = &fringe_.Build(mesh, model, viewProj_, view_.width, view_.height, !item.surface().doubleSided);
+    if (within) {
+      fringe_.QuadsWithin(mesh, *within, fringeWithin_);
+      strip = &fringeWithin_;
+    }
   }
   if (strip->empty()) return;
   MeshProgram& p = *program;

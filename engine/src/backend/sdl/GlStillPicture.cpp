@@ -77,17 +77,29 @@ bool GlStillPicture::BeginDrawing(int width, int height) {
 bool GlStillPicture::CopyTo(unsigned framebuffer, glm::ivec4 depthArea) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  if (framebuffer == 0) {
+    // A browser clears its canvas at the first draw after each frame it shows, and a copy is
+    // no draw: without a draw before it the copy would be cleared away. A clear of one pixel
+    // (which the copy then covers) is the cheapest draw.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   bool depths = false;
   if (copyDepths_ && depthCopy_ != DepthCopy::Refused && depthArea.z > 0 && depthArea.w > 0) {
-    // Depths copy only between buffers of the same depth format, which a window's need not be.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    // Depths copy only between buffers of the same depth format, which a window's need not be:
+    // asked once (in a browser each question waits for the whole drawing so far).
+    const bool ask = depthCopy_ == DepthCopy::Unknown;
+    if (ask)
+      while (glGetError() != GL_NO_ERROR) {
+      }
     // The area as the copy's own rectangle rather than a scissor: a scissored copy is a draw.
     const int x0 = depthArea.x, y0 = depthArea.y, x1 = depthArea.x + depthArea.z, y1 = depthArea.y + depthArea.w;
     glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
-    depths = glGetError() == GL_NO_ERROR;
-    depthCopy_ = depths ? DepthCopy::Works : DepthCopy::Refused;
+    if (ask) depthCopy_ = glGetError() == GL_NO_ERROR ? DepthCopy::Works : DepthCopy::Refused;
+    depths = depthCopy_ == DepthCopy::Works;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   return depths;

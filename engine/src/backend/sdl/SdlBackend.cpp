@@ -115,7 +115,9 @@ class SdlBackend final : public Backend {
     SystemInfo::SetGraphicsFacts(renderer ? renderer : "", vendor ? vendor : "", version, maxTexture);
 
     if (!renderer_.Init()) return false;
-    const std::string rendererName = renderer ? renderer : "";
+    // A software rasterizer (llvmpipe on a desktop, SwiftShader in a browser without a GPU)
+    // draws without multisampling: 4x would cost it several times the frame.
+    const std::string rendererName = internal::PlatformRendererName(renderer);
     const bool software = rendererName.find("llvmpipe") != std::string::npos ||
                           rendererName.find("softpipe") != std::string::npos ||
                           rendererName.find("SwiftShader") != std::string::npos;
@@ -127,7 +129,8 @@ class SdlBackend final : public Backend {
     SDL_StopTextInput();
     audio_.Open();
     Log::Message(std::string("Window: ") + SDL_GetCurrentVideoDriver() + ", " + version + " on " +
-                 (renderer ? renderer : "?") + ", " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
+                 (rendererName.empty() ? "?" : rendererName) + ", " + std::to_string(drawableW_) + "x" +
+                 std::to_string(drawableH_) + (software ? ", software drawing (no multisampling)" : ", 4x multisampling") +
                  (vsync_ ? ", vsync" : ", 60 fps cap") + (fullscreen_ ? ", full screen" : ""));
     lastFrame_ = SDL_GetPerformanceCounter();
     return true;

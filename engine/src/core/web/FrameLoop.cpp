@@ -2,9 +2,18 @@
 // sleeps, and the page stays responsive between frames.
 #include "core/FrameLoop.h"
 
+#include "core/FrameSplit.h"
+
 #include <emscripten/emscripten.h>
 
 #include <utility>
+
+// Module.glooperyFrameSplit: [frame, start, step ms, drawing ms] of the last frames.
+EM_JS(void, KeepFrameSplit, (double frame, double start, double step, double draw), {
+  var frames = Module["glooperyFrameSplit"] || (Module["glooperyFrameSplit"] = []);
+  frames.push([ frame, start, step, draw ]);
+  if (frames.length > 8192) frames.splice(0, 4096);
+});
 
 namespace engine::internal {
 namespace {
@@ -25,7 +34,13 @@ void Tick(void* state) {
   ++loop->frames;
   // The page can tell the game is running (its drivers and benchmarks count the frames).
   EM_ASM({ Module["glooperyFrames"] = $0; }, static_cast<double>(loop->frames));
+  const double started = emscripten_get_now();
   const bool more = loop->frame();
+  // Where the frame's time went, for whoever measures the page (bench/web_bench.py): the frame,
+  // when it started (performance.now()), the game's step and the drawing calls in ms. The last
+  // few thousand frames are kept.
+  const internal::FrameSplit split = internal::LastFrameSplit();
+  KeepFrameSplit(static_cast<double>(loop->frames), started, split.stepMs, split.drawMs);
   if (more && (loop->maxFrames <= 0 || loop->frames < loop->maxFrames)) return;
   emscripten_cancel_main_loop();
   auto finished = std::move(loop->finished);
