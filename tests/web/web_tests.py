@@ -149,9 +149,11 @@ def camera_picture(path):
 
 
 def plain_picture(path, width, height, colour):
-    """A PNG of one colour with a faint checker in it, so it is no flat fill."""
-    rows = b"".join(b"\0" + b"".join(bytes([max(0, c - 12 * ((x // 8 + y // 8) % 2)) for c in colour] + [255])
-                                      for x in range(width)) for y in range(height))
+    """A PNG of one colour with a faint checker of 8-pixel squares in it, so it is no flat fill."""
+    light = bytes(colour) + b"\xff"
+    dark = bytes(max(0, c - 12) for c in colour) + b"\xff"
+    lines = [b"\0" + b"".join((a if (x // 8) % 2 == 0 else b) for x in range(width)) for a, b in ((light, dark), (dark, light))]
+    rows = b"".join(lines[(y // 8) % 2] for y in range(height))
     chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
     pathlib.Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
                                    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
@@ -298,8 +300,9 @@ def test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_pictu
     # would: closed without a word to the page (as browsers without the input's cancel event
     # do), closed, a text file, a file over the size cap, then a picture. Each is heard as the
     # desktop's picker's answer is; a pick left waiting would make the next tap "already open"
-    # and open no chooser.
-    meadow = plain_picture(work / "草地 meadow.png", 96, 64, (40, 200, 70))
+    # and open no chooser. In real time, as a player plays: the picture is decoded on the
+    # picture worker's thread, from the page's files.
+    meadow = plain_picture(work / "草地 meadow.png", 1024, 768, (40, 200, 70))
     notes = work / "notes.txt"
     notes.write_text("no picture in here\n", encoding="utf-8")
     huge = work / "huge.png"
@@ -310,7 +313,7 @@ def test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_pictu
         script.add("tap Gallery Button", "wait 2")
     script.shot("gallery").add("mark visit over")
     code, log, output, data = play(page, work, "gallery", script.write(work / "gallery.txt"), "--scene", "Picture Slime",
-                                   "--fixed-dt", str(STEP), picks=("leave", "cancel", notes, huge, meadow))
+                                   picks=("leave", "cancel", notes, huge, meadow))
     check(code == 0, f"the gallery run ended with {code}:\n{output}\n{log}")
     answered = re.findall(r"a file chooser answered with (.*)", output)
     check(answered == ["leave", "cancel", str(notes), str(huge), str(meadow)], f"the file choosers answered: {answered}\n{output}")
@@ -319,7 +322,7 @@ def test_the_gallery_by_touch_opens_the_browsers_file_chooser_and_a_chosen_pictu
                  "[Warning] Picture: /tmp/gallery/notes.txt was refused: it is not a PNG or JPEG picture",
                  "Couldn't load texture from huge.png",
                  "[Warning] Picture: huge.png was refused: the file is too large (45 MiB; at most 40 MiB)",
-                 "/tmp/gallery/草地 meadow.png was loaded from gallery with size 96x64"):
+                 "/tmp/gallery/草地 meadow.png was loaded from gallery with size 512x384"):
         check(line in log, f"the log lacks {line!r}:\n{log}")
     check(log.count("was loaded from gallery") == 1, f"more than the picture was loaded:\n{log}")
     picture = read_png(data / "shots/gallery.png")
