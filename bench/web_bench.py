@@ -25,6 +25,7 @@ import queue
 import re
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -169,13 +170,65 @@ def print_drag(cores, scale, runs):
           f" {cores} cores give {cores * m['interval']:.1f}")
 
 
+def build_body_bench(preset):
+    """The body's frame timer of a web-body build (with or without WebAssembly's vectors)."""
+    folder = ROOT / "build" / preset
+    subprocess.run(["bash", "-c", f"source scripts/web/env.sh && cmake --preset {preset} >/dev/null && "
+                                  f"cmake --build --preset {preset} --target slime_body_frame_bench >/dev/null"],
+                   cwd=ROOT, check=True)
+    return folder
+
+
+def body_frames(folder):
+    """The body frame timer's lines, run in headless Chromium."""
+    profile = tempfile.mkdtemp(prefix="gloopery-bench-")
+    served = pathlib.Path(profile) / "page"
+    served.mkdir()
+    for built in folder.glob("slime_body_frame_bench.*"):
+        (served / built.name).symlink_to(built)
+    (served / "index.html").write_text(
+        '<!doctype html><meta charset="utf-8"><script>var Module = {print: t => console.log(t), printErr: t => '
+        'console.log(t), onExit: c => { window.benchExit = c; }};</script><script src="slime_body_frame_bench.js">'
+        '</script>')
+    server, address = web_run.start_server(served)
+    browser, url = web_run.start_browser(profile, 400, 300)
+    lines = []
+    try:
+        tab = web_run.DevTools(url)
+        tab.call("Runtime.enable")
+        tab.call("Page.navigate", url=address)
+        deadline = time.monotonic() + 300
+        while time.monotonic() < deadline:
+            try:
+                event = tab.events.get(timeout=0.5)
+            except queue.Empty:
+                if tab.evaluate("window.benchExit") is not None:
+                    break
+                continue
+            if event["method"] == "Runtime.consoleAPICalled":
+                lines.append(web_run.console_text(event))
+    finally:
+        browser.terminate()
+        server.terminate()
+        browser.wait(10)
+        shutil.rmtree(profile, ignore_errors=True)
+    return [line for line in lines if line.startswith("body frame: ")]
+
+
+def deformer():
+    print("the slime body's frame in the browser (two pushes, the spring step, the normals), median a frame:")
+    for preset, what in (("web-body", "with WebAssembly's vectors"), ("web-body-scalar", "without")):
+        for line in body_frames(build_body_bench(preset)):
+            print(f"  {what:27} {line[len('body frame: '):]}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page", nargs="?", default=str(ROOT / "build/web/page"))
     parser.add_argument("--cores", type=int, nargs="*", default=[2, 4])
     parser.add_argument("--runs", type=int, default=3, help="drag runs on each number of cores (medians)")
     parser.add_argument("--scale", type=float, default=1.0, help="device pixel ratio of the drag (a phone's is 2 or 3)")
-    parser.add_argument("--only", choices=["drag"], help="only the drag")
+    parser.add_argument("--only", choices=["drag", "deformer"], help="only the drag, or only the slime body's frame")
     args = parser.parse_args()
     page = pathlib.Path(args.page)
     if args.only is None:
@@ -188,10 +241,13 @@ def main():
     # game: what is timed is the game's step and the browser's drawing, not a driver's).
     steps = ("wait 1\nmark drag begin\ndrag 120 480 280 560 3\ndrag 280 560 120 480 3\nmark drag end\n"
              "wait 600\n")
-    for cores in args.cores:
-        runs = [run(page, cores, ["--scene", "Scene"], steps, drag, outside="", scale=args.scale)
-                for _ in range(args.runs)]
-        print_drag(cores, args.scale, runs)
+    if args.only in (None, "drag"):
+        for cores in args.cores:
+            runs = [run(page, cores, ["--scene", "Scene"], steps, drag, outside="", scale=args.scale)
+                    for _ in range(args.runs)]
+            print_drag(cores, args.scale, runs)
+    if args.only in (None, "deformer"):
+        deformer()
 
 
 if __name__ == "__main__":

@@ -22,6 +22,10 @@ if(GLOOPERY_PORTABLE_KERNEL)
   target_compile_definitions(slime_body PRIVATE GLOOPERY_PORTABLE_KERNEL)
 endif()
 
+# The body's frame timed where it runs (bench/web_bench.py runs the web builds' in a browser).
+add_executable(slime_body_frame_bench bench/web/body_frame.cpp)
+target_link_libraries(slime_body_frame_bench PRIVATE slime_body)
+
 if(GLOOPERY_TESTS)
   enable_testing()
   # GoogleTest from the sources Debian ships (package googletest), built for the target.

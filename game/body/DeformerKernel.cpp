@@ -6,6 +6,14 @@
 #else
 #define GLOOPERY_X86_KERNEL 0
 #endif
+// WebAssembly built with its 128-bit vectors (-msimd128): a copy of the loops that uses them
+// by hand, beside the plain one.
+#if !defined(GLOOPERY_PORTABLE_KERNEL) && defined(__wasm_simd128__)
+#define GLOOPERY_WASM_KERNEL 1
+#include <wasm_simd128.h>
+#else
+#define GLOOPERY_WASM_KERNEL 0
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -94,12 +102,26 @@ struct FramePlan {
 // (The target pragma does not define __AVX2__, so each copy says which it is.)
 #define GLOOPERY_AVX2_LOOPS 0
 #define GLOOPERY_AVX512_LOOPS 0
+#define GLOOPERY_SIMD128_LOOPS 0
 namespace loops_base {
 namespace {
 using body::DeformerKernel;
 #include "game/body/DeformerLoops.inc"
 }  // namespace
 }  // namespace loops_base
+
+#if GLOOPERY_WASM_KERNEL
+#undef GLOOPERY_SIMD128_LOOPS
+#define GLOOPERY_SIMD128_LOOPS 1
+namespace loops_simd128 {
+namespace {
+using body::DeformerKernel;
+#include "game/body/DeformerLoops.inc"
+}  // namespace
+}  // namespace loops_simd128
+#undef GLOOPERY_SIMD128_LOOPS
+#define GLOOPERY_SIMD128_LOOPS 0
+#endif
 
 #if GLOOPERY_AVX2_COPY
 #pragma GCC push_options
@@ -140,6 +162,8 @@ struct Loops {
 bool Supports(const char* width) {
   const std::string_view w = width;
   if (w == "baseline") return true;
+  // A WebAssembly module with vector instructions loads only where the engine has them.
+  if (w == "simd128") return GLOOPERY_WASM_KERNEL;
 #if GLOOPERY_AVX2_COPY
   __builtin_cpu_init();
   if (w == "avx2") return __builtin_cpu_supports("avx2");
@@ -155,13 +179,16 @@ Loops LoopsOf(std::string_view width) {
   if (width == "avx512") return {loops_avx512::StepAll, loops_avx512::PushAll, loops_avx512::RunFrame, "avx512"};
   if (width == "avx2") return {loops_avx2::StepAll, loops_avx2::PushAll, loops_avx2::RunFrame, "avx2"};
 #endif
+#if GLOOPERY_WASM_KERNEL
+  if (width == "simd128") return {loops_simd128::StepAll, loops_simd128::PushAll, loops_simd128::RunFrame, "simd128"};
+#endif
   (void)width;
   return {loops_base::StepAll, loops_base::PushAll, loops_base::RunFrame, "baseline"};
 }
 
 // The widest copy this processor runs.
 Loops PickLoops() {
-  for (const char* width : {"avx512", "avx2"})
+  for (const char* width : {"avx512", "avx2", "simd128"})
     if (Supports(width)) return LoopsOf(width);
   return LoopsOf("baseline");
 }
@@ -349,12 +376,14 @@ void DeformerKernel::Normals(const DeformerArrays& arrays, const FrameOutput& ou
   RunFrame(arrays, nullptr, 0, nullptr, nullptr, 0, out);
 }
 
-const char* DeformerKernel::pathName() { return GLOOPERY_X86_KERNEL ? "x86" : "portable"; }
+const char* DeformerKernel::pathName() {
+  return GLOOPERY_X86_KERNEL ? "x86" : GLOOPERY_WASM_KERNEL ? "wasm" : "portable";
+}
 const char* DeformerKernel::vectorWidth() { return TheLoops().width; }
 
 std::vector<const char*> DeformerKernel::vectorWidths() {
   std::vector<const char*> widths;
-  for (const char* width : {"avx512", "avx2", "baseline"})
+  for (const char* width : {"avx512", "avx2", "simd128", "baseline"})
     if (Supports(width) && std::string_view(LoopsOf(width).width) == width) widths.push_back(width);
   return widths;
 }

@@ -10,9 +10,10 @@
 // single-precision operations in the same order (a vertex's sum starts at +0 and takes its
 // faces in triangle order; a lane padded with the zero face adds +0, which changes no sum).
 //
-// Two builds of the same loops: one with x86 vector instructions, and a portable one in
-// plain C++ for every other target (phones, the web). They give the same bits; the build
-// picks the x86 one on x86 unless GLOOPERY_PORTABLE_KERNEL forces the portable one.
+// Builds of the same loops: one with x86 vector instructions, one with WebAssembly's 128-bit
+// vectors (where the web build has them), and a portable one in plain C++ for every other
+// target (phones). They give the same bits; the build picks the x86 or WebAssembly one where
+// it can unless GLOOPERY_PORTABLE_KERNEL forces the portable one.
 
 #include <cstddef>
 #include <cstdint>
@@ -109,9 +110,10 @@ struct DeformerArrays {
 
 class DeformerKernel {
  public:
-  // "x86" or "portable": which build of the loops this binary carries.
+  // "x86", "wasm" or "portable": which build of the loops this binary carries.
   static const char* pathName();
-  // "avx512", "avx2" or "baseline" on x86 (which copy of the loops this processor runs), else "baseline".
+  // "avx512", "avx2" or "baseline" on x86 (which copy of the loops this processor runs),
+  // "simd128" or "baseline" in WebAssembly with vectors, else "baseline".
   static const char* vectorWidth();
   // Every copy this processor can run, widest first; and a switch to one of them (for the
   // tests, which hold each copy to the same bits; false when this processor cannot run it).

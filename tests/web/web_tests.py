@@ -17,7 +17,8 @@
 - the play scene dragged by touch shows its still bowl and table under the slime (drawn in
   software, as SwiftShader draws);
 - the slime body's fingerprint in the browser equals the desktop's (build/web-body, the
-  body's own tests built for the browser, as the arm64 build runs them under qemu).
+  body's own tests built for the browser, as the arm64 build runs them under qemu), with the
+  loops' copy that uses WebAssembly's vectors and with the plain one.
 Ends with "N passed, N failed".
 """
 import base64
@@ -352,7 +353,12 @@ def test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops(page, wo
     check("[  PASSED  ]" in output and "FAILED" not in output, f"the body's tests in the browser:\n{output}")
     prints = re.findall(r"fingerprint \(([a-z]+), size ([^)]+)\): (0x[0-9a-f]+)", output)
     check(len(prints) >= 2, f"no fingerprints in:\n{output}")
-    print("  the browser's kernel:", re.search(r"kernel path: (.*)", output).group(1))
+    # The web build carries WebAssembly's vectors: their copy of the loops is the one picked,
+    # and the plain one is held to the same bits beside it.
+    paths = re.findall(r"kernel path: (.*)", output)
+    check(paths[:1] == ["wasm (simd128 loops)"] and "wasm (baseline loops)" in paths,
+          f"the browser's kernel is not built with its vectors: {paths}")
+    print("  the browser's kernels:", ", ".join(paths))
     for kind, size, value in prints:
         print(f"  fingerprint ({kind}, size {size}): {value}")
 
