@@ -9,6 +9,7 @@
   not pass in the browser yet: see the README's known faults);
 - a reload of the page keeps the slime made and the coins;
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
+- every scene of the build list starts (as --scene starts it), runs and draws, without an error;
 - a second tab on the same storage says the game is open elsewhere and leaves the first alone;
 - a web address the game opens comes up in a new tab that cannot reach back into the game;
 - the canvas follows the window (portrait, landscape, portrait) at a phone's pixel ratio of 3;
@@ -431,6 +432,39 @@ def wait_for(tab, expression, seconds, what):
         time.sleep(0.2)
 
 
+SCENES = ["Splash", "health", "MainMenu", "mainScene", "CreateSlime", "Scene", "Picture Slime", "Scene1", "lab"]
+
+
+def test_every_scene_starts_in_the_browser_and_draws(page, work):
+    # Each scene of the build list started as --scene starts it, played two seconds: no error,
+    # no exception, a picture that is not blank (Scene1 hands over to the title).
+    browser = Browser(page, work)
+    problems = []
+    try:
+        for scene in SCENES:
+            tab = browser.open({"args": ["--scene", scene], "keepLastFrame": True})
+            wait_for(tab, "(window.Module && Module.glooperyFrames) > 0", 120, f"{scene} never ran a frame")
+            time.sleep(2)
+            state = tab.evaluate("({frames: Module.glooperyFrames, aborted: window.glooperyAborted || null, "
+                                 "error: window.glooperyPageError || null, log: window.glooperyLog})")
+            bad = [line for line in state["log"] if line.startswith(web_run.ERROR_LEVELS)]
+            if state["aborted"] or state["error"] or bad:
+                problems.append(f"{scene}: {state['aborted'] or state['error'] or bad}")
+                continue
+            shot = work / f"{scene}.png"
+            shot.write_bytes(base64.b64decode(tab.call("Page.captureScreenshot", format="png")["data"]))
+            spread = brightness_spread(read_png(shot))
+            if spread <= 12:
+                problems.append(f"{scene} looks blank (brightness spread {spread:.1f})")
+            before = state["frames"]
+            time.sleep(0.5)
+            if tab.evaluate("Module.glooperyFrames") <= before:
+                problems.append(f"{scene} stopped running frames")
+    finally:
+        browser.close()
+    check(not problems, "scenes in the browser:\n" + "\n".join(problems))
+
+
 def test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere(page, work):
     browser = Browser(page, work)
     try:
@@ -523,6 +557,7 @@ def main():
         return 2
     tests = [test_a_first_visit_by_touch_makes_a_slime_and_a_reload_keeps_it,
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
+             test_every_scene_starts_in_the_browser_and_draws,
              test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere,
              test_a_web_address_opens_in_a_new_tab,
              test_the_canvas_follows_the_window_and_the_pixel_ratio,
