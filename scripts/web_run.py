@@ -119,14 +119,18 @@ def find_chromium():
     raise RuntimeError("no chromium found (install Debian's chromium, or set GLOOPERY_CHROMIUM)")
 
 
-def start_browser(profile, width, height):
+def start_browser(profile, width, height, sound_needs_gesture=False):
+    """Chromium headless over the profile: (its process, its first tab's DevTools address).
+    Sound plays without a gesture of the player's unless sound_needs_gesture (a phone's rule)."""
     flags = [find_chromium(), "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              "--remote-debugging-port=0", f"--user-data-dir={profile}", f"--window-size={width},{height}",
              "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
              "--disable-component-update", "--disable-sync", "--disable-quic", "--mute-audio",
-             "--autoplay-policy=no-user-gesture-required", "--disable-features=Translate,MediaRouter",
+             "--disable-features=Translate,MediaRouter",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
              "--disable-backgrounding-occluded-windows", "about:blank"]
+    if not sound_needs_gesture:
+        flags.insert(-1, "--autoplay-policy=no-user-gesture-required")
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         flags.insert(1, "--no-sandbox")  # Chromium will not start as root with its sandbox
     port_file = pathlib.Path(profile) / "DevToolsActivePort"

@@ -82,3 +82,18 @@ Module.glooperyDownload = function (path) {
   Module.glooperyDownloads = (Module.glooperyDownloads || []).concat([link.download]);
   return true;
 };
+
+// Sound starts at the player's first touch, click or key: a browser starts a page's sound
+// only from a gesture of the player's, and a touch's gesture is its end (a touch's start is
+// none, so a resume asked for there is refused). Asked again at every gesture while the sound
+// is held back, so sound the browser suspended later (a call on the phone) comes back too.
+(function () {
+  if (typeof document === "undefined") return;  // a thread's worker: the page does this
+  function resume() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === "suspended") audio.resume();
+  }
+  ["touchend", "pointerup", "mousedown", "keydown"].forEach(function (name) {
+    document.addEventListener(name, resume, true);
+  });
+})();

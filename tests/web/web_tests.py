@@ -10,6 +10,7 @@
 - a reload of the page keeps the slime made and the coins;
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
 - every scene of the build list starts (as --scene starts it), runs and draws, without an error;
+- sound, held back as a phone's browser does, starts at the first touch, click or key;
 - a second tab on the same storage says the game is open elsewhere and leaves the first alone;
 - a web address the game opens comes up in a new tab that cannot reach back into the game;
 - the canvas follows the window (portrait, landscape, portrait) at a phone's pixel ratio of 3;
@@ -368,9 +369,9 @@ class Browser:
     """A headless Chromium over one profile, serving the page: its tabs opened one by one, each
     a DevTools connection with the game started in it."""
 
-    def __init__(self, page, work, width=WIDTH, height=HEIGHT):
+    def __init__(self, page, work, width=WIDTH, height=HEIGHT, sound_needs_gesture=False):
         self.server, self.address = web_run.start_server(page)
-        self.process, url = web_run.start_browser(str(work / "profile"), width, height)
+        self.process, url = web_run.start_browser(str(work / "profile"), width, height, sound_needs_gesture)
         self.port = url.split(":")[2].split("/")[0]
         self.tabs, self.tab_ids = [web_run.DevTools(url)], [url.rsplit("/", 1)[1]]
 
@@ -463,6 +464,34 @@ def test_every_scene_starts_in_the_browser_and_draws(page, work):
     finally:
         browser.close()
     check(not problems, "scenes in the browser:\n" + "\n".join(problems))
+
+
+def test_sound_starts_at_the_players_first_touch_click_or_key(page, work):
+    # As a phone's browser does, sound waits for a gesture of the player's; the first one
+    # starts it, whichever it is.
+    sound = "(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state)"
+    x, y = to_page(40, 480)  # the title's empty side: the tap presses no button
+    gestures = {
+        "touch": [("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]}),
+                  ("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})],
+        "click": [("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+                  for kind in ("mousePressed", "mouseReleased")],
+        "key": [("Input.dispatchKeyEvent", {"type": kind, "key": "a", "code": "KeyA", "windowsVirtualKeyCode": 65})
+                for kind in ("keyDown", "keyUp")],
+    }
+    for name, events in gestures.items():
+        folder = work / name
+        folder.mkdir()
+        browser = Browser(page, folder, sound_needs_gesture=True)
+        try:
+            tab = browser.open({"args": ["--scene", "MainMenu"], "keepLastFrame": True})
+            wait_for(tab, "(window.Module && Module.glooperyFrames) > 30", 120, "the title never ran")
+            check(tab.evaluate(sound) == "suspended", f"sound before any gesture: {tab.evaluate(sound)}")
+            for method, params in events:
+                tab.call(method, **params)
+            wait_for(tab, f"{sound} === 'running'", 10, f"the first {name} did not start the sound")
+        finally:
+            browser.close()
 
 
 def test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere(page, work):
@@ -558,6 +587,7 @@ def main():
     tests = [test_a_first_visit_by_touch_makes_a_slime_and_a_reload_keeps_it,
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
              test_every_scene_starts_in_the_browser_and_draws,
+             test_sound_starts_at_the_players_first_touch_click_or_key,
              test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere,
              test_a_web_address_opens_in_a_new_tab,
              test_the_canvas_follows_the_window_and_the_pixel_ratio,
