@@ -35,7 +35,7 @@ namespace engine {
 
 namespace {
 
-enum class HookKind { FrameStart, EndOfFrame, Quit };
+enum class HookKind { FrameStart, EndOfFrame, FrameDone, Quit };
 enum class PointerPhase { Down, Drag, Up };
 
 struct Hook {
@@ -299,6 +299,7 @@ void Runtime::Guard(const char* where, const std::function<void()>& fn) { Guarde
 
 int Runtime::AddFrameStartHook(std::function<void()> hook) { return impl_->AddHook(HookKind::FrameStart, std::move(hook)); }
 int Runtime::AddEndOfFrameHook(std::function<void()> hook) { return impl_->AddHook(HookKind::EndOfFrame, std::move(hook)); }
+int Runtime::AddFrameDoneHook(std::function<void()> hook) { return impl_->AddHook(HookKind::FrameDone, std::move(hook)); }
 int Runtime::AddQuitHook(std::function<void()> hook) { return impl_->AddHook(HookKind::Quit, std::move(hook)); }
 void Runtime::RemoveHook(int id) {
   std::erase_if(impl_->hooks, [id](const Hook& h) { return h.id == id; });
@@ -349,6 +350,7 @@ bool Runtime::Step() {
   // The pacing's sleep is neither.
   const double work = internal::TakeRendererWork();
   internal::LastFrameSplit() = {ms(Clock::now() - started - draw - paced) + work, ms(draw) - work};
+  frame.RunHooks(HookKind::FrameDone);
   return !Application::quitRequested();
 }
 

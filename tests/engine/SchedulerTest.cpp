@@ -218,10 +218,13 @@ TEST_F(SchedulerTest, OneFrameRunsItsPhasesInOrder) {
     order.push_back("end-of-frame hook");
     engine::SceneManager::LoadScene("next");
   });
+  runtime.AddFrameDoneHook([&order] {
+    order.push_back("frame-done hook in " + engine::SceneManager::GetActiveScene().name());
+  });
   Frames(1);
   EXPECT_EQ(order, (std::vector<std::string>{"frame-start hook", "Start", "Update", "deferred call",
                                              "end-of-frame sequence", "end-of-frame hook", "OnDestroy",
-                                             "scene switch"}));
+                                             "scene switch", "frame-done hook in next"}));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 
     web_tests.py [PAGE]          (PAGE: build/web/page, from scripts/web.sh build)
 
-- a first visit by touch, as the desktop's whole-run test begins it (splash, health notice,
-  title, main scene, the workshop's slime made and named), its log checked as the desktop's
-  is, every screenshot not blank (the round, the catalogue's bowl tap and the picture scene do
-  not pass in the browser yet: see the README's known faults);
-- a reload of the page keeps the slime made and the coins;
+- a first visit by touch, the desktop's whole-run test (splash, health notice, title, main
+  scene, the workshop's slime made and named, a round of the play scene until the time is up,
+  the catalogue and its bowl, pause and resume, the picture scene with a stand-in camera),
+  its log checked as the desktop's is, every screenshot not blank; the tab is closed there, as
+  a player closes it, without the game quitting;
+- a reload of the page keeps the slime made and the coins earned (in the store and on screen);
+- a quit from the title's exit, at full speed just after a change, ends the game and keeps it;
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
 - every scene of the build list starts (as --scene starts it), runs and draws, without an error;
 - sound, held back as a phone's browser does, starts at the first touch, click or key;
@@ -171,16 +173,18 @@ def prefs(data):
 SHOTS = "/home/web_user/.local/share/gloopery/shots"
 
 
-def play(page, work, name, script, *game_flags, files=(), picks=()):
+def play(page, work, name, script, *game_flags, files=(), picks=(), close_tab=True):
     """One web_run.py by touch at the phone's size over the kept profile: (exit code, log,
-    output, the data folder copied out)."""
+    output, the data folder copied out). With close_tab the tab is closed at the script's
+    `mark visit over`, the game still running; else the script quits the game and the end's
+    screenshot is the game's own last frame."""
     log = work / f"{name}.log"
     data = work / f"{name}-data"
     command = [sys.executable, str(ROOT / "scripts/web_run.py"), "--script", str(script), "--log", str(log),
                "--profile", str(work / "profile"), "--data-out", str(data), "--width", str(WIDTH),
                "--height", str(HEIGHT), "--touch", "--page", str(page), "--screenshot", str(work / f"{name}-end.png"),
-               f"--file={SHOTS}/.folder=/dev/null", "--until-mark", "visit over", *[f"--file={f}" for f in files],
-               *[f"--pick-file={f}" for f in picks], "--", *game_flags]
+               f"--file={SHOTS}/.folder=/dev/null", *(["--until-mark", "visit over"] if close_tab else []),
+               *[f"--file={f}" for f in files], *[f"--pick-file={f}" for f in picks], "--", *game_flags]
     run = subprocess.run(command, capture_output=True, text=True, timeout=900)
     text = log.read_text(encoding="utf-8") if log.exists() else ""
     return run.returncode, text, run.stdout + run.stderr, data
@@ -206,47 +210,117 @@ def first_visit(shots):
     v.rub(80, 270, 300, 40, 20).add("tap Color 5E9BFFFF", "wait 3 frames")
     v.rub(80, 270, 300, 40, 20).add("tap Decoration 2", "wait 3 frames")
     v.rub(80, 270, 300, 40, 20).add("tap Name Field", "wait 3 frames", "type Gloopy 咕噜", "wait 2 frames")
-    v.shot("05-workshop").add("tap OK Button", "wait 3 frames")
-    return v
+    v.shot("05-workshop").add("tap OK Button", "wait 3 frames", "tap Play Button", "wait scene Scene",
+                              "wait 3 frames", "mark round begins")
+    v.rub(round(62 / STEP), 270, 450, 95, 45).add("mark round over")
+    v.shot("06-time-up").add("tap Home Button", "wait scene mainScene", "wait 2", "tap Home Button", "wait 0.5")
+    v.shot("07-catalogue").add("tap Left Bowl", "wait scene Scene", "wait 1", "tap Pause Button", "wait 0.5")
+    v.shot("08-paused").add("tap Resume Button", "wait 0.5")
+    # The third start of the main scene asks for a rating.
+    v.shot("09-resumed").add("tap Home Button", "wait scene mainScene", "wait 2", "tap Later Button", "wait 0.3",
+                             "tap Picture Slime Button", "wait scene Picture Slime", "wait 1.5")
+    v.shot("10-picture").add("tap Main Menu Button", "wait scene mainScene", "wait 2")
+    return v.shot("11-back")
 
 
-def test_a_first_visit_by_touch_makes_a_slime_and_a_reload_keeps_it(page, work):
-    # Up to the slime made and saved in the workshop, then the tab is closed as a player closes
-    # it (the game does not quit: what was written must already be in the browser's storage).
-    # The round, the catalogue and the picture scene of the desktop's visit do not pass in the
-    # browser yet (README, "In a web browser").
-    v = first_visit(SHOTS).add("wait 1", "mark visit over", "wait 60")
+VISIT_SHOTS = ("01-splash", "02-health", "03-title", "04-main", "05-workshop", "06-time-up", "07-catalogue",
+               "08-paused", "09-resumed", "10-picture", "11-back")
+
+# The coins' pill in the main scene's header bar, on the 390 x 844 canvas.
+COIN_PILL = (84, 20, 206, 62)
+
+
+def region_difference(a, b, box):
+    """The mean difference of two pictures' bytes inside a box of the canvas."""
+    x0, y0, x1, y1 = box
+    total = sum(abs(p - q) for y in range(y0, y1) for p, q in zip(a[2][y][x0 * 4:x1 * 4], b[2][y][x0 * 4:x1 * 4]))
+    return total / ((x1 - x0) * (y1 - y0) * 4)
+
+
+def test_a_first_visit_by_touch_plays_through_and_a_reload_keeps_the_slime_and_the_coins(page, work):
+    # The whole visit, then the tab is closed as a player closes it (the game does not quit:
+    # what was written must already be in the browser's storage).
+    v = first_visit(SHOTS).add("wait 3 frames", "mark visit over", "wait 60")
+    camera_picture(work / "camera.png")
     code, log, output, data = play(page, work, "first", v.write(work / "first.txt"), "--fixed-dt", str(STEP),
-                                   "--host", "channel=vivo,age=12")
+                                   "--host", "channel=vivo,age=12", "--camera-picture", "/gloopery/camera.png",
+                                   files=[f"/gloopery/camera.png={work / 'camera.png'}"])
     check(code == 0, f"the first visit failed:\n{output}\n{log[-3000:]}")
     for bad in ("[Error]", "[Exception]"):
         check(bad not in log, f"the first visit logged {bad}:\n{log}")
+    # The road, scene by scene, and the host state codes along it, as on the desktop.
     scenes = re.findall(r'Scene "([^"]+)" loaded', log)
-    check(scenes == ["Splash", "health", "MainMenu", "mainScene", "CreateSlime"], f"the scenes went {scenes}")
+    check(scenes == ["Splash", "health", "MainMenu", "mainScene", "CreateSlime", "Scene", "mainScene", "Scene",
+                     "mainScene", "Picture Slime", "mainScene"], f"the scenes went {scenes}")
     states = re.findall(r"changeState([0-9])", log)
-    check(states == ["1", "5", "2", "4", "5"], f"the host states went {states}")
-    for name in ("01-splash", "02-health", "03-title", "04-main", "05-workshop"):
+    check(states == ["1", "5", "2", "4", "5", "2", "2", "3", "5", "5", "2", "5"], f"the host states went {states}")
+    check("Slime 1" in log and "Select Slime is Gloopy 咕噜" in log, "the slime made is not the one played")
+    # Every payment of the round is 5 coins, one after the other, none lost.
+    round_log = log[log.index("mark round begins"):log.index("mark round over")]
+    totals = [int(t) for t in re.findall(r"Coins \+5 for squishing, total ([0-9]+)", round_log)]
+    check(len(totals) >= 20, f"a minute of squishing by touch paid {len(totals)} times")
+    check(totals == [5 * (i + 1) for i in range(len(totals))], f"the round's payments went {totals}")
+    coins = 5 * len(totals)
+
+    shots = {}
+    for name in VISIT_SHOTS:
         check((data / "shots" / f"{name}.png").exists(), f"no screenshot {name}")
-        picture = read_png(data / "shots" / f"{name}.png")
-        check(picture[0] == WIDTH and picture[1] == HEIGHT, f"{name} is {picture[:2]}")
-        spread = brightness_spread(picture)
+        shots[name] = read_png(data / "shots" / f"{name}.png")
+        check(shots[name][0] == WIDTH and shots[name][1] == HEIGHT, f"{name} is {shots[name][:2]}")
+        spread = brightness_spread(shots[name])
         check(spread > 12, f"{name} looks blank (brightness spread {spread:.1f})")
+    # The slime is the blue one made: in the play scene's bowl and in the catalogue's first bowl;
+    # the picture scene's slime wears the camera's yellow and green.
+    playing = average_at(shots["09-resumed"], 195, 420, 14)
+    check(playing[2] > playing[0] + 40, f"the play scene does not show the blue slime: {playing}")
+    listed = average_at(shots["07-catalogue"], 97, 200, 8)
+    check(listed[2] > listed[0] + 30, f"the catalogue does not show the blue slime: {listed}")
+    pictured = average_at(shots["10-picture"], 195, 400, 20)
+    check(pictured[1] > pictured[2] + 30, f"the picture scene's slime does not wear the camera's picture: {pictured}")
     check('"slimeName":"Gloopy 咕噜"' in (data / "CharacterData.txt").read_text(encoding="utf-8"),
           "the slime file lacks the slime made")
-    check(prefs(data).get("lang") == "en", f"the title's language button did not switch the language: {prefs(data)}")
+    stored = prefs(data)
+    check(stored.get("lang") == "en", f"the title's language button did not switch the language: {stored}")
+    check(stored.get("coins") == coins, f"the store holds {stored.get('coins')} coins, the round paid {coins}")
 
-    # The page again, on the same browser storage: the slime made is still there, in the
-    # catalogue, and so is the language.
-    again = Visit(SHOTS).add("wait 1", "tap Home Button", "wait 0.5").shot("12-second-start").add("wait 3 frames", "mark visit over", "wait 60")
+    # The page again, on the same browser storage: the slime made is in the catalogue, and the
+    # coins earned are in the store and in the header as the first visit left them. This time
+    # the script quits the game, as the desktop's does.
+    again = Visit(SHOTS).add("wait 1").shot("12-second-start").add("tap Home Button", "wait 0.5")
+    again.shot("13-second-catalogue").add("quit")
     code, log2, output, data2 = play(page, work, "second", again.write(work / "second.txt"), "--scene", "mainScene",
-                                     "--fixed-dt", str(STEP), "--host", "channel=vivo,age=12")
+                                     "--fixed-dt", str(STEP), "--host", "channel=vivo,age=12", close_tab=False)
     check(code == 0, f"the reload failed:\n{output}\n{log2[-3000:]}")
     check('"slimeName":"Gloopy 咕噜"' in (data2 / "CharacterData.txt").read_text(encoding="utf-8"),
           "the reload lost the slime")
-    # The catalogue fills a tall phone's width: the first bowl of the created slimes is at
-    # about (97, 200) of the 390 x 844 canvas.
-    kept = average_at(read_png(data2 / "shots/12-second-start.png"), 97, 200, 8)
+    check(prefs(data2).get("coins") == coins, f"after the reload the store holds {prefs(data2).get('coins')} coins, "
+                                              f"not the {coins} earned")
+    start = read_png(data2 / "shots/12-second-start.png")
+    shown = region_difference(start, shots["11-back"], COIN_PILL)
+    check(shown < 4, f"the header's coins after the reload are not the {coins} the first visit showed "
+                     f"(the pill differs by {shown:.1f})")
+    kept = average_at(read_png(data2 / "shots/13-second-catalogue.png"), 97, 200, 8)
     check(kept[2] > kept[0] + 30, f"the catalogue after the reload does not show the blue slime: {kept}")
+    # The script's quit is taken at a frame's start, as on the desktop: that frame is the run's
+    # last picture.
+    check(brightness_spread(read_png(work / "second-end.png")) > 12, "the game's last frame looks blank")
+
+
+def test_the_titles_exit_ends_the_game_at_full_speed_and_keeps_what_it_wrote(page, work):
+    # At full speed the store's own thread writes while the game runs on: the exit right after a
+    # change joins it at the quit, and the page must come back with the game stopped.
+    script = work / "exit.txt"
+    script.write_text("wait scene MainMenu\nwait 0.5\ntap Language Button\nwait 0.2\ntap Exit Button\nwait 0.3\n"
+                      "tap Exit Yes Button\nwait 60\n", encoding="utf-8")
+    log, data = work / "exit.log", work / "exit-data"
+    run = subprocess.run([sys.executable, str(ROOT / "scripts/web_run.py"), "--script", str(script), "--log", str(log),
+                          "--data-out", str(data), "--width", str(WIDTH), "--height", str(HEIGHT), "--touch",
+                          "--page", str(page), "--timeout", "120", "--", "--host", "channel=vivo,age=12"],
+                         capture_output=True, text=True, timeout=300)
+    text = log.read_text(encoding="utf-8") if log.exists() else ""
+    check(run.returncode == 0, f"the exit did not end the game:\n{run.stdout}{run.stderr}\n{text[-3000:]}")
+    check(re.search(r"Gloopery stopped after [0-9]+ frames", text), f"the game did not stop:\n{text[-3000:]}")
+    check(prefs(data).get("lang") == "en", f"the change before the exit was lost: {prefs(data)}")
 
 
 def run_body_tests(work):
@@ -584,7 +658,8 @@ def main():
     if not (page / "gloopery.js").exists():
         print(f"web_tests: {page} holds no built game: run scripts/web.sh build", file=sys.stderr)
         return 2
-    tests = [test_a_first_visit_by_touch_makes_a_slime_and_a_reload_keeps_it,
+    tests = [test_a_first_visit_by_touch_plays_through_and_a_reload_keeps_the_slime_and_the_coins,
+             test_the_titles_exit_ends_the_game_at_full_speed_and_keeps_what_it_wrote,
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
              test_every_scene_starts_in_the_browser_and_draws,
              test_sound_starts_at_the_players_first_touch_click_or_key,

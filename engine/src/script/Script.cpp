@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/EscapeControlBytes.h"
@@ -189,7 +190,7 @@ void InputScript::AdvanceSteps() {
         ++next_;
         return;
       case ScriptStep::Kind::Mark: Log::Message(std::string(kMarkLogPrefix) + EscapeControlBytes(s.text)); break;
-      case ScriptStep::Kind::Quit: Application::Quit(); break;
+      case ScriptStep::Kind::Quit: quitAsked_ = true; break;
       case ScriptStep::Kind::Wheel: {
         InputEvent e;
         e.type = InputEvent::Type::Wheel;
@@ -204,14 +205,35 @@ void InputScript::AdvanceSteps() {
 }
 
 void RunScript(std::shared_ptr<InputScript> script, bool quitAtEnd) {
-  Runtime::Get().AddFrameStartHook([script, quitAtEnd, ended = false]() mutable {
-    if (ended) return;
-    script->Advance();
-    // A script with no steps at all ends too, at its first frame.
-    if (!script->finished()) return;
-    ended = true;
-    if (quitAtEnd) Application::Quit();
+  // Steps until the script ends; the app quits at a frame's start, when a quit step has been
+  // taken or (with quitAtEnd) the script has ended. A script with no steps at all ends too, at
+  // its first frame.
+  auto advance = [script] {
+    if (!script->finished()) script->Advance();
+  };
+  auto quit = [script, quitAtEnd, taken = false]() mutable {
+    if (taken || !(script->quitAsked() || (quitAtEnd && script->finished()))) return;
+    taken = true;
+    Application::Quit();
+  };
+  if (!internal::HandsOutScriptInput()) {
+    Runtime::Get().AddFrameStartHook([advance, quit]() mutable {
+      advance();
+      quit();
+    });
+    return;
+  }
+  // Input handed out reaches the game when the next frame reads the platform's events, a frame
+  // after input queued at a frame's start would. So the steps are taken when the frame before is
+  // done: each step aims at the state the frame that reads it starts from, as it does when
+  // queued (a button still sliding in is where the step saw it), and a quit comes at the start
+  // of that frame, which still reads the input before it. The first steps are taken at the
+  // first frame's start, with nothing done before them.
+  Runtime::Get().AddFrameStartHook([advance, quit, first = true]() mutable {
+    if (std::exchange(first, false)) advance();
+    quit();
   });
+  Runtime::Get().AddFrameDoneHook(advance);
 }
 
 }  // namespace engine

@@ -13,4 +13,6 @@ bool HandOutScriptInput(const InputEvent& event);
 void SendHandedOutInput();
 // True while a batch handed out has not been delivered yet.
 bool HandedOutInputPending();
+// True when this run hands its input out (a page driven from outside).
+bool HandsOutScriptInput();
 }  // namespace engine::internal

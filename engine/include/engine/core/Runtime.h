@@ -21,6 +21,7 @@
 //       keeps written files in memory until synced
 //   17. destruction      everything destroyed during the frame
 //   18. scene switch     a scene asked for during the frame replaces the active one
+//   19. frame-done hooks  (an input script whose input the browser delivers)
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,8 @@ class Runtime {
   // Hooks by id (Remove*Hook with the id).
   int AddFrameStartHook(std::function<void()> hook);
   int AddEndOfFrameHook(std::function<void()> hook);
+  // After the whole frame, its scene switch included: the state the next frame starts from.
+  int AddFrameDoneHook(std::function<void()> hook);
   int AddQuitHook(std::function<void()> hook);
   void RemoveHook(int id);
 

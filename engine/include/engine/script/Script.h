@@ -66,6 +66,8 @@ class InputScript {
   int errorCount() const { return errorCount_; }
   // Runs steps until one waits; called once at the start of each frame.
   void Advance();
+  // True once a `quit` step has run (RunScript quits at the next frame's start).
+  bool quitAsked() const { return quitAsked_; }
 
  private:
   void AdvanceSteps();
@@ -82,12 +84,13 @@ class InputScript {
   glm::vec2 pointer_{0.0f};
   int pendingTapRelease_ = 0;
   int errorCount_ = 0;
+  bool quitAsked_ = false;
 
   void ReportError(int line, const std::string& why);
 };
 
-// Runs a script on the runtime: registers a frame-start hook. When the script ends the app
-// quits if quitAtEnd.
+// Runs a script on the runtime through its frame hooks. The app quits at a frame's start after
+// a `quit` step, or when the script ends if quitAtEnd.
 void RunScript(std::shared_ptr<InputScript> script, bool quitAtEnd);
 
 }  // namespace engine

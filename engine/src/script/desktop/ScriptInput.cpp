@@ -5,5 +5,6 @@ namespace engine::internal {
 bool HandOutScriptInput(const InputEvent&) { return false; }
 void SendHandedOutInput() {}
 bool HandedOutInputPending() { return false; }
+bool HandsOutScriptInput() { return false; }
 
 }  // namespace engine::internal

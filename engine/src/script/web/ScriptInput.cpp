@@ -68,6 +68,8 @@ void SendHandedOutInput() {
   });
 }
 
+bool HandsOutScriptInput() { return OutsideMode() != 0; }
+
 bool HandedOutInputPending() {
   if (OutsideMode() == 0) return false;
   return EM_ASM_INT({ return (Module["glooperyBatchId"] || 0) !== (Module["glooperyInputDone"] || 0) ? 1 : 0; }) != 0;
