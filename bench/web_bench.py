@@ -95,6 +95,8 @@ def first_frame(tab, driver):
 
 
 TICK_MS = 1000.0 / os.sysconf("SC_CLK_TCK")
+# Frames a second the play scene must reach while dragging, by the cores the browser has.
+GOALS = {2: 30, 4: 60}
 
 
 def browser_cpu(session):
@@ -168,6 +170,12 @@ def print_drag(cores, scale, runs):
     print(f"  the browser's processor time, ms a frame: page main thread {m['cpu main']:.1f}, page's other threads"
           f" {m['cpu page']:.1f}, GPU process (SwiftShader, compositing) {m['cpu gpu']:.1f}, rest {m['cpu other']:.1f};"
           f" {cores} cores give {cores * m['interval']:.1f}")
+    goal = GOALS.get(cores)
+    if goal:
+        budget = 1000.0 / goal
+        print(f"  goal {goal} frames a second ({budget:.1f} ms a frame, {cores * budget:.1f} ms of processor time on"
+              f" {cores} cores): {'met' if m['fps'] >= goal * 0.995 else 'missed'}; the game's step and drawing calls"
+              f" take {m['step'] + m['draw']:.1f} ms of it, the GPU process alone {m['cpu gpu']:.1f} ms")
 
 
 def build_body_bench(preset):
