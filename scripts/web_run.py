@@ -357,6 +357,7 @@ class InputDriver:
         self.touch = touch
         self.points = {}        # touching fingers: id -> (x, y)
         self.pressed = False    # the mouse button, without touch
+        self.mouse_at = None    # where the mouse is, without touch
         self.batches = 0
 
     def _touch(self, kind):
@@ -378,6 +379,11 @@ class InputDriver:
             self._touch("touchEnd")
 
     def _mouse(self, phase, x, y):
+        # A real mouse is over the place it presses or releases: the page hears it move there
+        # first (the game's window takes a button's place from the last motion it heard).
+        if phase != "move" and self.mouse_at != (x, y):
+            self._mouse("move", x, y)
+        self.mouse_at = (x, y)
         kind = {"down": "mousePressed", "move": "mouseMoved", "up": "mouseReleased"}[phase]
         if phase == "down":
             self.pressed = True

@@ -10,6 +10,7 @@
   a player closes it, without the game quitting;
 - a reload of the page keeps the slime made and the coins earned (in the store and on screen);
 - a quit from the title's exit, at full speed just after a change, ends the game and keeps it;
+- driven by the mouse, a rub in the workshop fills its step as by touch;
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
 - every scene of the build list starts (as --scene starts it), runs and draws, without an error;
 - sound, held back as a phone's browser does, starts at the first touch, click or key;
@@ -173,7 +174,7 @@ def prefs(data):
 SHOTS = "/home/web_user/.local/share/gloopery/shots"
 
 
-def play(page, work, name, script, *game_flags, files=(), picks=(), close_tab=True):
+def play(page, work, name, script, *game_flags, files=(), picks=(), close_tab=True, touch=True):
     """One web_run.py by touch at the phone's size over the kept profile: (exit code, log,
     output, the data folder copied out). With close_tab the tab is closed at the script's
     `mark visit over`, the game still running; else the script quits the game and the end's
@@ -182,7 +183,8 @@ def play(page, work, name, script, *game_flags, files=(), picks=(), close_tab=Tr
     data = work / f"{name}-data"
     command = [sys.executable, str(ROOT / "scripts/web_run.py"), "--script", str(script), "--log", str(log),
                "--profile", str(work / "profile"), "--data-out", str(data), "--width", str(WIDTH),
-               "--height", str(HEIGHT), "--touch", "--page", str(page), "--screenshot", str(work / f"{name}-end.png"),
+               "--height", str(HEIGHT), *(["--touch"] if touch else []), "--page", str(page),
+               "--screenshot", str(work / f"{name}-end.png"),
                f"--file={SHOTS}/.folder=/dev/null", *(["--until-mark", "visit over"] if close_tab else []),
                *[f"--file={f}" for f in files], *[f"--pick-file={f}" for f in picks], "--", *game_flags]
     run = subprocess.run(command, capture_output=True, text=True, timeout=900)
@@ -304,6 +306,15 @@ def test_a_first_visit_by_touch_plays_through_and_a_reload_keeps_the_slime_and_t
     # The script's quit is taken at a frame's start, as on the desktop: that frame is the run's
     # last picture.
     check(brightness_spread(read_png(work / "second-end.png")) > 12, "the game's last frame looks blank")
+
+
+def test_a_rub_by_the_mouse_fills_the_workshops_step_as_a_rub_by_touch_does(page, work):
+    # The mouse presses where the script presses, not where it last moved.
+    v = Visit(SHOTS).add("wait 1", "tap Base LiquidMetal", "wait 3 frames")
+    v.rub(80, 270, 300, 40, 20).add("tap Color 5E9BFFFF", "wait 3 frames", "mark visit over", "wait 60")
+    code, log, output, _ = play(page, work, "mouse", v.write(work / "mouse.txt"), "--scene", "CreateSlime",
+                                "--fixed-dt", str(STEP), "--host", "channel=vivo,age=12", touch=False)
+    check(code == 0, f"the rub by the mouse did not lead to the colours:\n{output}\n{log[-2000:]}")
 
 
 def test_the_titles_exit_ends_the_game_at_full_speed_and_keeps_what_it_wrote(page, work):
@@ -660,6 +671,7 @@ def main():
         return 2
     tests = [test_a_first_visit_by_touch_plays_through_and_a_reload_keeps_the_slime_and_the_coins,
              test_the_titles_exit_ends_the_game_at_full_speed_and_keeps_what_it_wrote,
+             test_a_rub_by_the_mouse_fills_the_workshops_step_as_a_rub_by_touch_does,
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
              test_every_scene_starts_in_the_browser_and_draws,
              test_sound_starts_at_the_players_first_touch_click_or_key,
