@@ -215,9 +215,10 @@ struct Tune {
 };
 using Bar = std::vector<Tune>;
 
-// Each section's melody, bar by bar.
+// Each section's melody, bar by bar. Never destroyed, as the score: the music is made on a
+// thread of its own that a game quitting meanwhile does not wait for.
 const std::array<std::array<Bar, kMusicBarsPerSection>, kMusicSections>& Melodies() {
-  static const std::array<std::array<Bar, kMusicBarsPerSection>, kMusicSections> melodies = {{
+  static const auto* melodies = new std::array<std::array<Bar, kMusicBarsPerSection>, kMusicSections>{{
       // stroll
       {{{{0, 1, 76}, {1, 1, 79}, {2, 1, 76}, {3, 0.5f, 74}, {3.5f, 0.5f, 72}},
         {{0, 1, 72}, {1, 1, 76}, {2, 2, 69}},
@@ -255,7 +256,7 @@ const std::array<std::array<Bar, kMusicBarsPerSection>, kMusicSections>& Melodie
         {{0, 1, 89}, {1, 1, 88}, {2, 1, 86}, {3, 1, 83}},
         {{0, 2, 86}, {2, 1, 83}, {3, 1, 79}}}},
   }};
-  return melodies;
+  return *melodies;
 }
 
 std::vector<MusicNote> WriteScore() {
