@@ -432,6 +432,9 @@ def test_the_play_scene_by_touch_shows_the_bowl_and_table_under_the_dragged_slim
     for part, x, y in (("sky", 195, 200), ("bowl's rim", 30, 420), ("table", 195, 700)):
         colour = average_at(shot, x, y, 4)
         check(min(colour) > 150, f"the {part} at ({x}, {y}) is {colour}: the still picture is not shown")
+    # The moving slime drawn over the picture.
+    slime = average_at(shot, 195, 420, 6)
+    check(slime[0] > slime[1] + 60, f"the slime at (195, 420) is {slime}: not drawn over the picture")
 
 
 def test_the_slime_bodys_fingerprint_in_the_browser_equals_the_desktops(page, work):

@@ -122,7 +122,7 @@ class SdlBackend final : public Backend {
                           rendererName.find("softpipe") != std::string::npos ||
                           rendererName.find("SwiftShader") != std::string::npos;
     renderer_.SetMultisample(!software);
-    renderer_.SetCopyStillDepths(options_.copyStillDepths);
+    renderer_.SetCopyStillDepths(options_.copyStillDepths && internal::PlatformCopiesStillDepths());
     renderer_.SetSmoothEdges(options_.smoothEdges);
     UpdateScreenSize();
     // Typed text flows only while a text field has focus (SDL starts with it on).

@@ -15,4 +15,8 @@ bool PlatformPacesFrames();
 // reports only "WebKit WebGL" there and names the driver (a GPU, or its software rasterizer)
 // through its renderer-info extension.
 std::string PlatformRendererName(const char* reported);
+// Whether the still picture's depths are copied into the frame (else drawn again where
+// something moves): a browser copies depths with a draw of its own, which costs its software
+// rasterizer more than drawing them.
+bool PlatformCopiesStillDepths();
 }  // namespace engine::internal

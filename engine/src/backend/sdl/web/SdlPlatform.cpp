@@ -23,6 +23,9 @@ namespace engine::internal {
 // high-density phone screen; the window's size stays in the page's CSS pixels.
 Uint32 PlatformWindowFlags() { return SDL_WINDOW_ALLOW_HIGHDPI; }
 bool PlatformPacesFrames() { return true; }
+// SwiftShader in Chromium: the dragged play scene's drawing takes about an eighth less
+// processor time with the depths drawn (bench/web_bench.py).
+bool PlatformCopiesStillDepths() { return false; }
 
 std::string PlatformRendererName(const char* reported) {
   char* named = GlooperyUnmaskedRenderer();
