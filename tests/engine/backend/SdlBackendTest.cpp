@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "engine/core/Application.h"
@@ -326,6 +327,50 @@ TEST_F(SdlBackendTest, TextsInLatinAndChineseAreDrawnInTheirRectangles) {
   subtitle->text = "史莱史莱史莱";
   Texture2D b = Frame();
   EXPECT_GT(Difference(a, b, rect), 50);
+}
+
+// The rows of the screen with letters of the text's colour in them, from the lowest to the
+// highest: the height its lines take.
+int InkedRowsSpan(const Texture2D& frame, glm::vec3 want) {
+  int low = -1, high = -1;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) {
+      const glm::u8vec4 p = frame.GetPixel(x, y);
+      if (std::abs(p.r - want.r) + std::abs(p.g - want.g) + std::abs(p.b - want.b) < 60) {
+        if (low < 0) low = y;
+        high = y;
+        break;
+      }
+    }
+  return low < 0 ? 0 : high - low + 1;
+}
+
+TEST_F(SdlBackendTest, ATextTooWideForItsBoxBreaksOnlyWhereALineMayEnd) {
+  LoadShowcase();
+  Find("Subtitle")->SetActive(false);
+  auto* title = Find("Title")->GetComponent<engine::Text>();
+  Find("Title")->GetComponent<LocalizationText>()->SetEnabled(false);
+  auto* box = Find("Title")->GetComponent<engine::RectTransform>();
+  const glm::vec3 want = glm::vec3(title->color) * 255.0f;
+  struct Case {
+    const char* text;
+    bool breaks;
+  };
+  // The boxes are a third of each text's width: a word stays whole, the rest is wrapped.
+  for (const Case& c : {Case{"+100", false}, Case{"Gloopy1234", false}, Case{"Rate us now", true},
+                        Case{"捏一捏史莱姆", true}}) {
+    SCOPED_TRACE(c.text);
+    title->text = c.text;
+    box->sizeDelta.x = 900.0f;
+    const int oneLine = InkedRowsSpan(Frame(), want);
+    ASSERT_GT(oneLine, 10);
+    box->sizeDelta.x = 20.0f * static_cast<float>(std::strlen(c.text));
+    const int narrow = InkedRowsSpan(Frame(), want);
+    if (c.breaks)
+      EXPECT_GT(narrow, oneLine * 3 / 2) << "wrapped onto more lines";
+    else
+      EXPECT_EQ(narrow, oneLine) << "one line, as wide as it is";
+  }
 }
 
 TEST_F(SdlBackendTest, AButtonShowsItsPressedTint) {

@@ -41,7 +41,19 @@ int WrapAlign(TextAlign align) {
   }
 }
 
+// Whether the text has a place where a line may end: a blank, or a letter of the scripts
+// written without blanks (from U+3000: CJK punctuation, kana, ideographs, Hangul, full-width
+// forms), between which a line may end anywhere. SDL2_ttf breaks a word too wide for its box
+// between any two letters ("+10" over "0"); a text without a place to break stays on one
+// line, a little over its box, as a word does in a browser.
+bool HasLineBreakPlace(const std::string& text) {
+  for (unsigned char c : text)
+    if (c == ' ' || c == '\n' || c == '\t' || c >= 0xE3) return true;
+  return false;
+}
+
 SDL_Surface* Render(TTF_Font* font, const std::string& text, SDL_Color color, int wrapWidth) {
+  if (!HasLineBreakPlace(text)) wrapWidth = 0;
   return wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth))
                        : TTF_RenderUTF8_Blended(font, text.c_str(), color);
 }
