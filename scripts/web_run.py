@@ -360,9 +360,12 @@ class InputDriver:
         self.mouse_at = None    # where the mouse is, without touch
         self.batches = 0
 
-    def _touch(self, kind):
-        points = [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in self.points.items()]
-        self.page.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+    def _touch(self, kind, points=None):
+        # The browser takes each point by its id: a start or a move lists the touching fingers,
+        # an end the fingers that lift (the others go on touching).
+        points = self.points if points is None else points
+        self.page.call("Input.dispatchTouchEvent", type=kind, touchPoints=[
+            {"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in points.items()])
 
     def _finger(self, ident, phase, x, y):
         if phase == "down":
@@ -374,9 +377,8 @@ class InputDriver:
             self.points[ident] = (x, y)
             self._touch("touchMove")
         elif ident in self.points:
-            self.points[ident] = (x, y)
             del self.points[ident]
-            self._touch("touchEnd")
+            self._touch("touchEnd", {ident: (x, y)})
 
     def _mouse(self, phase, x, y):
         # A real mouse is over the place it presses or releases: the page hears it move there

@@ -12,6 +12,7 @@
 - a quit from the title's exit, at full speed just after a change, ends the game and keeps it;
 - driven by the mouse, a rub in the workshop fills its step as by touch;
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
+- two fingers reach the game as they touched (its own recording of the input), the first the pointer;
 - every scene of the build list starts (as --scene starts it), runs and draws, without an error;
 - sound, held back as a phone's browser does, starts at the first touch, click or key;
 - a second tab on the same storage says the game is open elsewhere and leaves the first alone;
@@ -524,6 +525,32 @@ def wait_for(tab, expression, seconds, what):
 SCENES = ["Splash", "health", "MainMenu", "mainScene", "CreateSlime", "Scene", "Picture Slime", "Scene1", "lab"]
 
 
+def test_two_fingers_reach_the_game_as_they_touched_the_first_being_the_pointer(page, work):
+    # The game records the input it got (--record): played by two fingers in the browser, the
+    # recording is the script played. The first finger is the pointer, the second a finger of
+    # its own; each lifts on its own, the first before the second and the second before the first.
+    played = ["press 200 400", "wait 2 frames", "move 220 420", "wait 2 frames", "touch down 1 100 600",
+              "wait 2 frames", "touch move 1 120 640", "wait 2 frames", "move 240 440", "wait 2 frames",
+              "touch up 1 120 640", "wait 2 frames", "move 250 450", "wait 2 frames", "touch down 1 90 700",
+              "wait 2 frames", "release 250 450", "wait 2 frames", "touch move 1 110 720", "wait 2 frames",
+              "touch up 1 110 720", "wait 3 frames"]
+    script = work / "fingers.txt"
+    script.write_text("\n".join(["wait 0.5"] + played + ["quit"]) + "\n", encoding="utf-8")
+    data = work / "data"
+    run = subprocess.run([sys.executable, str(ROOT / "scripts/web_run.py"), "--script", str(script), "--log",
+                          str(work / "fingers.log"), "--scene", "lab", "--width", str(WIDTH), "--height", str(HEIGHT),
+                          "--touch", "--page", str(page), "--data-out", str(data), "--",
+                          "--record", "/home/web_user/.local/share/gloopery/fingers-got.txt"],
+                         capture_output=True, text=True, timeout=600)
+    check(run.returncode == 0, f"the run failed:\n{run.stdout}{run.stderr}")
+    got = [line for line in (data / "fingers-got.txt").read_text(encoding="utf-8").splitlines()
+           if line and not line.startswith("#")][1:]  # the first wait is the page's start
+
+    def rounded(line):
+        return " ".join(str(round(float(w))) if re.fullmatch(r"[0-9.]+", w) else w for w in line.split())
+    check([rounded(line) for line in got] == played, "the game got:\n" + "\n".join(got))
+
+
 def test_every_scene_starts_in_the_browser_and_draws(page, work):
     # Each scene of the build list started as --scene starts it, played two seconds: no error,
     # no exception, a picture that is not blank (Scene1 hands over to the title).
@@ -676,6 +703,7 @@ def main():
              test_the_titles_exit_ends_the_game_at_full_speed_and_keeps_what_it_wrote,
              test_a_rub_by_the_mouse_fills_the_workshops_step_as_a_rub_by_touch_does,
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
+             test_two_fingers_reach_the_game_as_they_touched_the_first_being_the_pointer,
              test_every_scene_starts_in_the_browser_and_draws,
              test_sound_starts_at_the_players_first_touch_click_or_key,
              test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere,
