@@ -13,6 +13,7 @@
 - driven by the mouse, a rub in the workshop fills its step as by touch;
 - a share offers the game's chooser and its Open Picture downloads the kept picture;
 - two fingers reach the game as they touched (its own recording of the input), the first the pointer;
+- Escape is the back key: in a round it opens the pause pop-up and closes it;
 - every scene of the build list starts (as --scene starts it), runs and draws, without an error;
 - sound, held back as a phone's browser does, starts at the first touch, click or key;
 - a second tab on the same storage says the game is open elsewhere and leaves the first alone;
@@ -551,6 +552,21 @@ def test_two_fingers_reach_the_game_as_they_touched_the_first_being_the_pointer(
     check([rounded(line) for line in got] == played, "the game got:\n" + "\n".join(got))
 
 
+def test_escape_is_the_back_key_in_the_browser(page, work):
+    # In a round the back key opens the pause pop-up (its Resume button is there to tap only
+    # then) and, pressed again, closes it; the round then pauses by its button as before.
+    script = work / "back.txt"
+    script.write_text(f"wait 1\nkey Escape\nwait 0.5\ntap Resume Button\nwait 0.5\nscreenshot {SHOTS}/resumed.png\n"
+                      f"key Escape\nwait 0.5\nscreenshot {SHOTS}/paused.png\nkey Escape\nwait 0.5\n"
+                      f"screenshot {SHOTS}/closed.png\nwait 3 frames\nmark visit over\n", encoding="utf-8")
+    code, log, output, data = play(page, work, "back", script, "--scene", "Scene", "--fixed-dt", str(STEP))
+    check(code == 0, f"the back key run ended with {code}:\n{output}\n{log}")
+    # The pop-up's pale card over the sky left of the bowl, as on the desktop.
+    for name, covered in (("resumed", False), ("paused", True), ("closed", False)):
+        sky = average(read_png(data / "shots" / f"{name}.png"), 120, 250, 6)
+        check((sky[0] > 235) == covered, f"{name}: the pop-up is {'not ' if covered else ''}there: {sky}")
+
+
 def test_every_scene_starts_in_the_browser_and_draws(page, work):
     # Each scene of the build list started as --scene starts it, played two seconds: no error,
     # no exception, a picture that is not blank (Scene1 hands over to the title).
@@ -704,6 +720,7 @@ def main():
              test_a_rub_by_the_mouse_fills_the_workshops_step_as_a_rub_by_touch_does,
              test_a_share_in_the_browser_offers_the_chooser_and_open_downloads_the_picture,
              test_two_fingers_reach_the_game_as_they_touched_the_first_being_the_pointer,
+             test_escape_is_the_back_key_in_the_browser,
              test_every_scene_starts_in_the_browser_and_draws,
              test_sound_starts_at_the_players_first_touch_click_or_key,
              test_a_second_tab_on_the_same_storage_says_the_game_is_open_elsewhere,
