@@ -21,7 +21,6 @@ import argparse
 import json
 import os
 import pathlib
-import queue
 import re
 import shutil
 import statistics
@@ -115,7 +114,6 @@ def browser_cpu(session):
             kind = kind.group(1).decode() if kind else "browser"
             for task in (entry / "task").iterdir():
                 line = (task / "stat").read_text()
-                name = line[line.index("(") + 1:line.rindex(")")]
                 fields = line[line.rindex(")") + 2:].split()
                 ms = (int(fields[11]) + int(fields[12])) * TICK_MS
                 if kind == "renderer":
@@ -194,31 +192,9 @@ def body_frames(folder):
     served.mkdir()
     for built in folder.glob("slime_body_frame_bench.*"):
         (served / built.name).symlink_to(built)
-    (served / "index.html").write_text(
-        '<!doctype html><meta charset="utf-8"><script>var Module = {print: t => console.log(t), printErr: t => '
-        'console.log(t), onExit: c => { window.benchExit = c; }};</script><script src="slime_body_frame_bench.js">'
-        '</script>')
-    server, address = web_run.start_server(served)
-    browser, url = web_run.start_browser(profile, 400, 300)
-    lines = []
     try:
-        tab = web_run.DevTools(url)
-        tab.call("Runtime.enable")
-        tab.call("Page.navigate", url=address)
-        deadline = time.monotonic() + 300
-        while time.monotonic() < deadline:
-            try:
-                event = tab.events.get(timeout=0.5)
-            except queue.Empty:
-                if tab.evaluate("window.benchExit") is not None:
-                    break
-                continue
-            if event["method"] == "Runtime.consoleAPICalled":
-                lines.append(web_run.console_text(event))
+        _, lines = web_run.run_console_program(served, "slime_body_frame_bench.js", profile)
     finally:
-        browser.terminate()
-        server.terminate()
-        browser.wait(10)
         shutil.rmtree(profile, ignore_errors=True)
     return [line for line in lines if line.startswith("body frame: ")]
 

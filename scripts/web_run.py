@@ -157,6 +157,41 @@ def start_browser(profile, width, height, sound_needs_gesture=False):
     raise RuntimeError("chromium did not start")
 
 
+def run_console_program(folder, script, profile, timeout=300):
+    """Runs an emscripten program that prints and exits (the slime body's tests or its frame
+    timer), built into `folder` as `script`, in headless Chromium over `profile`: (its exit
+    code, or None when it did not end in time, and the lines it printed)."""
+    (pathlib.Path(folder) / "index.html").write_text(
+        '<!doctype html><meta charset="utf-8"><script>var Module = {print: t => console.log(t), printErr: t => '
+        f'console.log(t), onExit: c => {{ window.programExit = c; }}}};</script><script src="{script}"></script>')
+    server, address = start_server(folder)
+    browser, url = start_browser(profile, 400, 300)
+    lines = []
+    try:
+        tab = DevTools(url)
+        tab.call("Runtime.enable")
+        tab.call("Page.navigate", url=address)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                event = tab.events.get(timeout=0.5)
+            except queue.Empty:
+                if tab.evaluate("window.programExit") is not None:
+                    break
+                continue
+            if event["method"] == "Runtime.consoleAPICalled":
+                lines.append(console_text(event))
+        exit_code = tab.evaluate("window.programExit")
+    finally:
+        for process in (browser, server):
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+    return exit_code, lines
+
+
 def console_text(event):
     return " ".join(str(a.get("value", a.get("description", ""))) for a in event["params"].get("args", []))
 

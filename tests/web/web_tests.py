@@ -339,37 +339,9 @@ def test_the_titles_exit_ends_the_game_at_full_speed_and_keeps_what_it_wrote(pag
 def run_body_tests(work):
     """The slime body's tests built for the browser, run in headless Chromium: their output."""
     folder = ROOT / "build/web-body"
-    test_js = folder / "slime_body_tests.js"
-    check(test_js.exists(), f"{test_js} is not built (scripts/test-web.sh builds it)")
-    (folder / "index.html").write_text('<!doctype html><meta charset="utf-8"><script>var Module = {print: t => '
-                                       'console.log(t), printErr: t => console.log(t), onExit: c => '
-                                       '{ window.bodyExit = c; }};</script><script src="slime_body_tests.js"></script>')
-    server, address = web_run.start_server(folder)
-    profile = tempfile.mkdtemp(prefix="gloopery-body-", dir=work)
-    browser, url = web_run.start_browser(profile, 400, 300)
-    lines = []
-    try:
-        tab = web_run.DevTools(url)
-        tab.call("Runtime.enable")
-        tab.call("Page.navigate", url=address)
-        deadline = time.monotonic() + 300
-        while time.monotonic() < deadline:
-            try:
-                event = tab.events.get(timeout=0.5)
-            except queue.Empty:
-                if tab.evaluate("window.bodyExit") is not None:
-                    break
-                continue
-            if event["method"] == "Runtime.consoleAPICalled":
-                lines.append(web_run.console_text(event))
-        exit_code = tab.evaluate("window.bodyExit")
-    finally:
-        for process in (browser, server):
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+    check((folder / "slime_body_tests.js").exists(), f"{folder} holds no body tests (scripts/test-web.sh builds them)")
+    exit_code, lines = web_run.run_console_program(folder, "slime_body_tests.js",
+                                                   tempfile.mkdtemp(prefix="gloopery-body-", dir=work))
     return exit_code, "\n".join(lines)
 
 
