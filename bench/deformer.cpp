@@ -23,6 +23,7 @@
 #include "game/body/DeformerKernel.h"
 #include "game/body/DeformerReference.h"
 #include "game/body/MeshDeformer.h"
+#include "support/KernelBody.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -62,7 +63,6 @@ using body::DeformerKernel;
 using body::DeformerReference;
 using body::FrameOutput;
 using body::SpringStep;
-using body::Vec3Array;
 using body::VertexPush;
 
 int LevelOf(long vertices) {
@@ -86,21 +86,7 @@ std::vector<VertexPush> Pushes(const body::BlobMeshData& blob) {
   return {VertexPush{top * 1.1f, -10.0f, 0.02f, 1.0f}, VertexPush{top * 1.12f, -10.0f, 0.02f, 1.0f}};
 }
 
-struct Fast {
-  Vec3Array original, displaced, velocities;
-  DeformerKernel kernel;
-  std::vector<float> interleaved;
-  explicit Fast(const body::BlobMeshData& blob) {
-    const std::size_t n = blob.positions.size();
-    original.Assign(blob.positions.data(), n);
-    displaced.Assign(blob.positions.data(), n);
-    velocities.Resize(n);
-    kernel.Plan(n, blob.triangles.data(), blob.triangles.size());
-    interleaved.assign(6 * n, 0.0f);
-  }
-  DeformerArrays arrays() { return {&original, &displaced, &velocities}; }
-  FrameOutput out() { return {interleaved.data(), 6, interleaved.data() + 3, 6}; }
-};
+using Fast = bench::KernelBody;
 
 struct Plain {
   DeformerReference ref;

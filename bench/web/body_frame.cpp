@@ -13,6 +13,7 @@
 
 #include "game/body/BlobMesh.h"
 #include "game/body/DeformerKernel.h"
+#include "../support/KernelBody.h"
 
 namespace {
 
@@ -20,21 +21,14 @@ using body::DeformerArrays;
 using body::DeformerKernel;
 using body::FrameOutput;
 using body::SpringStep;
-using body::Vec3Array;
 using body::VertexPush;
 
 double MedianFrameMicroseconds(int level) {
   const auto blob = body::MakeBlobMeshData({.level = level});
   const std::size_t n = blob.positions.size();
-  Vec3Array original, displaced, velocities;
-  original.Assign(blob.positions.data(), n);
-  displaced.Assign(blob.positions.data(), n);
-  velocities.Resize(n);
-  DeformerKernel kernel;
-  kernel.Plan(n, blob.triangles.data(), blob.triangles.size());
-  const DeformerArrays arrays{&original, &displaced, &velocities};
-  std::vector<float> out(6 * n);
-  const FrameOutput frameOut{out.data(), 6, out.data() + 3, 6};
+  bench::KernelBody kernelBody(blob);
+  const DeformerArrays arrays = kernelBody.arrays();
+  const FrameOutput frameOut = kernelBody.out();
   const float dt = 1.0f / 60.0f;
   const SpringStep step{33.0f, 7.0f, dt, 1.62f};
   int frame = 0;
@@ -43,7 +37,7 @@ double MedianFrameMicroseconds(int level) {
     const float slide = static_cast<float>(frame++ % 90) / 90.0f;
     const glm::vec3 at{0.6f * slide - 0.3f, 0.85f, 0.2f * slide};
     const VertexPush pushes[2] = {{at, -7.0f, dt, 1.62f}, {at, -7.0f, dt, 1.62f}};
-    kernel.Frame(arrays, pushes, 2, step, nullptr, 0, frameOut);
+    kernelBody.kernel.Frame(arrays, pushes, 2, step, nullptr, 0, frameOut);
   };
   for (int i = 0; i < 20; ++i) run();
   // Batches of frames, so that a coarse clock (a browser's, 5 us or more) still measures.
